@@ -1,0 +1,301 @@
+#include "app/runner/Runner.h"
+
+#include "core/GameTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/assets/ObjectBuilder.h"
+#include "platform/io/DataDirectory.h"
+#include "platform/io/Log.h"
+#include "platform/services/Preferences.h"
+#include "platform/services/Random.h"
+#include "platform/text/Numbers.h"
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace rh {
+
+namespace {
+std::map<std::string, RunnerCommand>& CommandTable() {
+    static std::map<std::string, RunnerCommand> t;
+    return t;
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+    // Words split on blanks; "double quotes" keep a word with blanks (object names have them).
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any)
+                words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(cur);
+    return words;
+}
+
+void RegisterBuiltInCommands() {
+    Runner::AddCommand("advance", {"advance SECONDS", "runs the scene for SECONDS of game time",
+                                   [](Runner& r, const std::vector<std::string>& a) {
+                                       auto s = a.size() == 1 ? ParseInvariantDouble(a[0]) : std::nullopt;
+                                       if (!s || *s < 0 || *s > 1e7) {
+                                           r.err() << "error: advance takes a number of seconds (0 to 1e7)\n";
+                                           return false;
+                                       }
+                                       r.AdvanceTime(*s);
+                                       return true;
+                                   }});
+    Runner::AddCommand("dump", {"dump [OBJECT-PATH]", "prints the world (or one object) as JSON",
+                                [](Runner& r, const std::vector<std::string>& a) {
+                                    WriteContext w;
+                                    Json out;
+                                    Scene& s = r.engine().scene();
+                                    if (a.empty()) {
+                                        out["scene"] = s.name();
+                                        out["time"] = r.engine().time().time;
+                                        out["frame"] = r.engine().time().frameCount;
+                                        out["utc"] = Time::UtcNow().ToIsoString();
+                                        Json objects = Json::array();
+                                        for (GameObject* root : s.Roots())
+                                            objects.push_back(DumpObject(*root, w));
+                                        out["objects"] = std::move(objects);
+                                    } else if (a.size() == 1) {
+                                        GameObject* o = s.FindByPath(a[0]);
+                                        if (!o) {
+                                            r.err() << "error: no object at \"" << a[0] << "\"\n";
+                                            return false;
+                                        }
+                                        out = DumpObject(*o, w);
+                                    } else {
+                                        r.err() << "error: dump takes at most one object path\n";
+                                        return false;
+                                    }
+                                    r.out() << out.dump(2) << "\n";
+                                    return true;
+                                }});
+    Runner::AddCommand("quit", {"quit", "ends the run", [](Runner& r, const std::vector<std::string>& a) {
+                                    if (!a.empty()) {
+                                        r.err() << "error: quit takes no arguments\n";
+                                        return false;
+                                    }
+                                    r.RequestQuit();
+                                    return true;
+                                }});
+    Runner::AddCommand("help", {"help", "lists the commands", [](Runner& r, const std::vector<std::string>&) {
+                                    for (auto& [name, c] : Runner::Commands())
+                                        r.out() << c.usage << "\n    " << c.help << "\n";
+                                    return true;
+                                }});
+}
+} // namespace
+
+void RegisterEverything() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterGameTypes();
+    RegisterBuiltInCommands();
+}
+
+void Runner::AddCommand(const std::string& name, RunnerCommand command) {
+    CommandTable()[name] = std::move(command);
+}
+const std::map<std::string, RunnerCommand>& Runner::Commands() {
+    return CommandTable();
+}
+
+std::filesystem::path DefaultContentDir(const char* argv0) {
+    // Next to the executable (installed or copied), then the install prefix, then the source tree.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0)
+        exe = std::filesystem::absolute(argv0, ec);
+    if (!exe.empty()) {
+        auto dir = exe.parent_path();
+        for (auto candidate : {dir / "content", dir.parent_path() / "share" / "railhaven" / "content"})
+            if (std::filesystem::is_directory(candidate / "scenes", ec))
+                return candidate;
+    }
+    return RH_DEFAULT_CONTENT_DIR;
+}
+
+std::string RunOptionsHelp() {
+    return "  --scene NAME      the scene to load (default Scene_0)\n"
+           "  --content DIR     the content folder (default: the content shipped with the build)\n"
+           "  --data-dir DIR    where saves and settings live (default: $XDG_DATA_HOME/railhaven)\n"
+           "  --script FILE     read commands from FILE instead of standard input\n"
+           "  --seed N          seed of the random numbers (default 1)\n"
+           "  --speed X         headless pace: X times real time (default: as fast as possible)\n"
+           "  --help            this text\n";
+}
+
+std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& out,
+                                           const std::vector<std::string>& executableFlags) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            (void)what;
+            return std::string(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--scene" || a == "--content" || a == "--data-dir" || a == "--script" ||
+                   a == "--seed" || a == "--speed") {
+            auto v = value(a.c_str());
+            if (!v)
+                return a + " needs a value";
+            if (a == "--scene")
+                out.scene = *v;
+            else if (a == "--content")
+                out.contentDir = *v;
+            else if (a == "--data-dir")
+                out.dataDir = std::filesystem::path(*v);
+            else if (a == "--script")
+                out.script = std::filesystem::path(*v);
+            else if (a == "--seed") {
+                auto n = ParseInvariantDouble(*v);
+                if (!n || *n < 0 || *n != static_cast<double>(static_cast<std::uint64_t>(*n)))
+                    return "--seed takes a whole number, not \"" + *v + "\"";
+                out.seed = static_cast<std::uint64_t>(*n);
+            } else {
+                auto x = ParseInvariantDouble(*v);
+                if (!x || *x <= 0 || *x > 1000)
+                    return "--speed takes a number above 0 (1 is real time), not \"" + *v + "\"";
+                out.speed = *x;
+            }
+        } else {
+            bool known = false;
+            for (auto& f : executableFlags)
+                if (a == f || a.rfind(f + "=", 0) == 0) {
+                    known = true;
+                    out.extra.push_back(a);
+                    // A flag taking a value may be followed by it.
+                    if (a == f && i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                        out.extra.push_back(argv[++i]);
+                }
+            if (!known)
+                return "unknown option \"" + a + "\" (see --help)";
+        }
+    }
+    return std::nullopt;
+}
+
+Runner::Runner(RunOptions options) : options_(std::move(options)) {}
+Runner::~Runner() = default;
+
+bool Runner::Start(std::ostream& err) {
+    RegisterEverything();
+    EngineOptions eo;
+    eo.contentDir = options_.contentDir;
+    eo.simulatedClock = true;
+    eo.seed = options_.seed;
+    engine_ = std::make_unique<Engine>(eo);
+    AddPlatformSystems(*engine_);
+    Random::Global().Seed(options_.seed);
+    auto dir = ResolveDataDirectory(options_.dataDir);
+    if (!dir.Ok()) {
+        // The camp can still be played; nothing the player owns is touched.
+        err << "warning: " << dir.error << "; settings are kept in memory only\n";
+    } else {
+        dataDir_ = dir.path;
+        engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
+    }
+    auto result = engine_->LoadScene(options_.scene);
+    if (!result.ok()) {
+        for (auto& e : result.errors)
+            err << e << "\n";
+        err << "error: the scene \"" << options_.scene << "\" could not be loaded\n";
+        return false;
+    }
+    // The first frame starts every component.
+    engine_->Frame(0.0);
+    return true;
+}
+
+void Runner::AdvanceTime(double seconds) {
+    if (options_.speed <= 0) {
+        engine_->Advance(seconds, options_.frameDelta);
+        return;
+    }
+    // Whole frames counted up front, as Engine::Advance does, so paced runs take the same frames.
+    auto start = std::chrono::steady_clock::now();
+    double whole = std::floor(seconds / options_.frameDelta + 1e-9);
+    double rest = seconds - whole * options_.frameDelta;
+    auto frames = static_cast<std::int64_t>(whole) + (rest > 1e-9 * std::max(1.0, seconds) ? 1 : 0);
+    double done = 0;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        double d = i < static_cast<std::int64_t>(whole) ? options_.frameDelta : rest;
+        engine_->Frame(d);
+        done += d;
+        auto due = start + std::chrono::duration<double>(done / options_.speed);
+        std::this_thread::sleep_until(due);
+    }
+}
+
+bool Runner::Execute(const std::string& rawLine, std::ostream& out, std::ostream& err) {
+    out_ = &out;
+    err_ = &err;
+    std::string line = rawLine;
+    if (auto hash = line.find('#'); hash != std::string::npos)
+        line = line.substr(0, hash);
+    auto words = SplitWords(line);
+    if (words.empty())
+        return true;
+    auto it = CommandTable().find(words[0]);
+    if (it == CommandTable().end()) {
+        err << "error: line " << lineNumber_ << ": unknown command \"" << words[0] << "\" (try \"help\")\n";
+        return false;
+    }
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    std::ostringstream cmdErr;
+    err_ = &cmdErr;
+    bool ok = it->second.run(*this, args);
+    err_ = &err;
+    std::string e = cmdErr.str();
+    if (!e.empty()) {
+        // Prefix each problem with where it came from.
+        std::istringstream lines(e);
+        std::string l;
+        while (std::getline(lines, l))
+            err << (l.rfind("error: ", 0) == 0
+                        ? "error: line " + std::to_string(lineNumber_) + ": " + l.substr(7)
+                        : l)
+                << "\n";
+    }
+    if (!ok && e.empty())
+        err << "error: line " << lineNumber_ << ": usage: " << it->second.usage << "\n";
+    return ok;
+}
+
+int Runner::RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
+    int failures = 0;
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        ++lineNumber_;
+        if (!Execute(line, out, err))
+            ++failures;
+        out.flush();
+    }
+    return failures == 0 ? 0 : 2;
+}
+
+} // namespace rh

@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/scene/Engine.h"
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rh {
+
+// Options every mode of the game shares.
+struct RunOptions {
+    std::string scene = "Scene_0";
+    std::filesystem::path contentDir;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> script;
+    std::uint64_t seed = 1;
+    double speed = 0;               // 0: as fast as the CPU allows; 1: real time
+    double frameDelta = 1.0 / 60.0; // simulated frame length
+    bool help = false;
+    bool headless = false;
+    std::vector<std::string> extra; // options a particular executable understands
+};
+
+// Parses the shared options; returns an error text for an option it does not understand.
+std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& out,
+                                           const std::vector<std::string>& executableFlags = {});
+std::string RunOptionsHelp();
+std::filesystem::path DefaultContentDir(const char* argv0);
+
+class Runner;
+struct RunnerCommand {
+    std::string usage;
+    std::string help;
+    // Returns false (after writing an error) when the command failed.
+    std::function<bool(Runner&, const std::vector<std::string>& args)> run;
+};
+
+// The headless command language: one command per line, '#' starts a comment. See docs/runner.md.
+class Runner {
+public:
+    explicit Runner(RunOptions options);
+    ~Runner();
+
+    // Builds the engine and loads the scene; false (with the problems on `err`) when it cannot.
+    bool Start(std::ostream& err);
+    // Runs commands until `quit` or the end of input. Returns the process exit code.
+    int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
+    // Runs one line; false when it failed.
+    bool Execute(const std::string& line, std::ostream& out, std::ostream& err);
+
+    Engine& engine() { return *engine_; }
+    const RunOptions& options() const { return options_; }
+    // Where the player's files live (empty when it could not be made).
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    std::ostream& out() { return *out_; }
+    std::ostream& err() { return *err_; }
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    // Advances simulated time, pacing to wall time when a speed was given.
+    void AdvanceTime(double seconds);
+
+    static void AddCommand(const std::string& name, RunnerCommand command);
+    static const std::map<std::string, RunnerCommand>& Commands();
+
+private:
+    RunOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::ostream* out_ = nullptr;
+    std::ostream* err_ = nullptr;
+    bool quit_ = false;
+    std::filesystem::path dataDir_;
+    int lineNumber_ = 0;
+};
+
+// Registers the game's component types and the runner's commands once per process.
+void RegisterEverything();
+
+} // namespace rh

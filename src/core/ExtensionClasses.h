@@ -1,0 +1,16 @@
+#pragma once
+#include "core/Vector3Serialized.h"
+#include "platform/math/Vector3.h"
+
+// A namespace rather than a class so that further helpers can join it from other headers.
+namespace rh::ExtensionClasses {
+
+constexpr Vector3Serialized ConvertToVector3Serialized(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+constexpr Vector3 ConvertToVector3(Vector3Serialized v) {
+    return {v.x, v.y, v.z};
+}
+
+} // namespace rh::ExtensionClasses

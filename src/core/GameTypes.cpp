@@ -1,0 +1,53 @@
+#include "core/GameTypes.h"
+
+#include "core/ColliderHelper.h"
+#include "core/IDHelper.h"
+#include "core/Services.h"
+#include "core/config/ConfigAssets.h"
+#include "economy/AbstractStorage.h"
+#include "economy/SimpleCraftItem.h"
+#include "economy/SimpleStorage.h"
+#include "persistence/SavingManager.h"
+#include "platform/PlatformTypes.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "survivors/AbstractResourceCollector.h"
+
+namespace rh {
+
+void RegisterGameTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    RegisterPlatformComponents();
+    RegisterConfigAssets();
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<MainRefs>("MainRefs");
+    r.RegisterComponent<Main>("Main");
+    r.RegisterComponent<ResourceManager>("ResourceManager");
+    r.RegisterComponent<UI>("UI");
+    r.RegisterComponent<Tutorial>("Tutorial");
+    r.RegisterComponent<ExpeditionTransportManager>("ExpeditionTransportManager");
+    r.RegisterComponent<AdsHandler>("AdsHandler");
+    r.RegisterComponent<Logger>("Logger");
+    r.RegisterComponent<SharedObjects>("SharedObjects");
+    r.RegisterComponent<ClickablesContainersHandler>("ClickablesContainersHandler");
+    r.RegisterComponent<ExpeditionHandler>("ExpeditionHandler");
+    r.RegisterComponent<SoundMusic>("SoundMusic");
+    r.RegisterComponent<GoldenDropHandler>("GoldenDropHandler");
+    r.RegisterComponent<AnalyticsEventReporter>("AnalyticsEventReporter");
+    r.RegisterComponent<GameEventsManager>("GameEventsManager");
+    r.RegisterComponent<IDHelper>("IDHelper");
+    r.RegisterComponent<IDManager>("IDManager");
+    r.RegisterComponent<ColliderHelper>("ColliderHelper");
+    r.RegisterComponent<SavingManager>("SavingManager");
+    r.RegisterComponent<ItemImprovement>("ItemImprovement");
+    r.RegisterComponent<AbstractStorage>("AbstractStorage");
+    r.RegisterComponent<SimpleCraftItem>("SimpleCraftItem");
+    r.RegisterComponent<StorageCraftItem>("StorageCraftItem");
+    r.RegisterComponent<SimpleStorage>("SimpleStorage");
+    r.RegisterComponent<AbstractResourceCollector>("AbstractResourceCollector");
+}
+
+} // namespace rh

@@ -1,0 +1,148 @@
+#pragma once
+#include "core/CollectablesItemCount.h"
+#include "core/MainRefs.h"
+#include "core/Records.h"
+#include "core/SavedRecords.h"
+#include "platform/assets/Template.h"
+#include "platform/math/Vector3.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Event.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rh {
+
+class AbstractStorage;
+class AbstractResourceCollector;
+class ItemImprovement;
+class IScriptableObjectData;
+class ResourceProducerSO;
+class SavingManager;
+class Camera;
+
+// The hook through which a price may be adjusted per resource and item.
+class ICountRecalculator {
+public:
+    virtual ~ICountRecalculator() = default;
+    virtual float Recalculate(ResourceType type, float baseCount, ItemImprovement* item) = 0;
+};
+
+class PriceRecalculator : public ICountRecalculator {
+public:
+    float Recalculate(ResourceType, float baseCount, ItemImprovement*) override { return baseCount; }
+};
+
+// The world registry: every craft item, storage and survivor of the scene, and the queries that cut
+// across them. It wakes before every other component, so that its lists exist before the last service
+// reports ready and the scene initialises.
+class Main : public MainRefs {
+public:
+    static inline Ref<Main> shared;
+    static constexpr int kExecutionOrder = -100;
+
+    Ref<GameObject> craftFolder;
+    Ref<Camera> mainCamera;
+    std::vector<TemplateRef> collectorPrefabsList;
+    Ref<GameObject> collectorsFolder;
+    std::vector<Ref<AbstractStorage>> storageList;
+    std::vector<Ref<ItemImprovement>> craftObjectsList;
+    std::vector<Ref<AbstractResourceCollector>> resourceCollectorsList;
+    float priceMultiplier = 1.0f;
+    float speedMultiplayer = 1.0f;
+    std::vector<WalkCollectParameters> walkCollectParameters;
+    Ref<SavingManager> savingManager;
+    std::unique_ptr<ICountRecalculator> priceRecalculator = std::make_unique<PriceRecalculator>();
+    Ref<GameObject> lobbyPoint;
+    TemplateRef ghostCraftItem;
+    Event<ItemImprovement*> OnItemCrafted;
+    TemplateRef itemCraftedPSObj;
+    Event<int> OnSceneLevelComlete;
+    Event<> OnCameraEndAlign;
+    std::vector<Ref<MainRefs>> sharedObjectsReadyList;
+    std::vector<DebugData> craftItemsLevelToNewSceneTranslation;
+
+    void Awake() override;
+    void Start() override;
+    void OnInitializeFinished() override;
+
+    // Called once by each service when it is created; the last one initialises the scene.
+    void AddReadySharedObject(MainRefs* service);
+    bool IsInitialized() const { return initialized_; }
+
+    bool HaveAnyStorageThisResource(ResourceType type, float count) const;
+    AbstractStorage* GetStorageWithThisResource(ResourceType type) const;
+    ItemImprovement* HaveCraftListThisItem(ResourceType type) const;
+    ItemImprovement* GetCraftItemImprovement(ResourceType type) const { return HaveCraftListThisItem(type); }
+    int GetCraftItemIndex(ResourceType type) const;
+    ResourceType GetResourceType(ItemImprovement& item) const;
+    float GetCraftPrice(ResourceType type, IScriptableObjectData* SOData, int currentLevel,
+                        ItemImprovement* item) const;
+    float GetStorageCapacity(AbstractStorage& storage) const;
+    // How much of `type` one survivor carries. 0 (with an error line) when the survivors' configuration
+    // has no capacity for it, so that nothing is carried.
+    float GetBackpackCapacity(ResourceType type) const;
+    bool IsInWalkableArea(Vector3) const { return true; }
+    float HowMuchToolCanTake(ItemImprovement* tool) const;
+    float HowMuchProducerCanGive(float baseCount, int level) const {
+        return static_cast<float>(level) * baseCount;
+    }
+    GameObject* SpawnRandomCollector(Vector3 pos, const std::shared_ptr<CollectorData>& data,
+                                     const std::string& tag);
+    void RemoveCollectorFromList(AbstractResourceCollector* collector);
+    Vector3 GetWorldPosFromScreen(Vector3 screenPos) const;
+    void AddItemToStorage(ItemImprovement* item, ResourceType craftType);
+    void CreateGhostCraftItem(ItemImprovement& item);
+    // Survivors by mark; nullopt for an unknown mark.
+    std::optional<std::vector<AbstractResourceCollector*>>
+    GetCollectorsWorkOnItem(ItemImprovement* item, int collectorMarkIndex) const;
+    std::vector<ItemImprovement*>
+    GetEnableCraftItems(const std::vector<ItemImprovement*>* exeptItemsList) const;
+    ProduceResource ConvertCollectablesItemCountToProduceResource(const CollectablesItemCount& collectables,
+                                                                  const ResourceProducerSO& SOData) const;
+    // Routines the caller runs on its own scheduler.
+    static Routine DelayedAction(std::function<void()> action, float delay);
+    static Routine ConditionalDelayedAction(std::function<void()> action, std::function<bool()> predicate);
+    int GetSceneIndex() const;
+
+    template <class T>
+    T* GetTransformChild(GameObject& obj, const std::string& name, bool includeInactive, int findFlag) const {
+        if (findFlag != 0 && findFlag != 1)
+            return nullptr;
+        for (T* c : obj.GetComponentsInChildren<T>(includeInactive)) {
+            const std::string& n = c->gameObject().name();
+            if (findFlag == 0 ? n == name : n.find(name) != std::string::npos)
+                return c;
+        }
+        return nullptr;
+    }
+
+    template <class V> static void Fields(V& v) {
+        v("craftFolder", &Main::craftFolder);
+        v("mainCamera", &Main::mainCamera);
+        v("collectorPrefabsList", &Main::collectorPrefabsList);
+        v("collectorsFolder", &Main::collectorsFolder);
+        v("priceMultiplier", &Main::priceMultiplier);
+        v("speedMultiplayer", &Main::speedMultiplayer);
+        v("walkCollectParameters", &Main::walkCollectParameters);
+        v("savingManager", &Main::savingManager);
+        v("lobbyPoint", &Main::lobbyPoint);
+        v("ghostCraftItem", &Main::ghostCraftItem);
+        v("itemCraftedPSObj", &Main::itemCraftedPSObj);
+        v("craftItemsLevelToNewSceneTranslation", &Main::craftItemsLevelToNewSceneTranslation);
+        v("storageList", &Main::storageList, kFieldRuntime);
+        v("craftObjectsList", &Main::craftObjectsList, kFieldRuntime);
+        v("resourceCollectorsList", &Main::resourceCollectorsList, kFieldRuntime);
+    }
+
+private:
+    void OnAssemblingCompleteSendItem(ItemImprovement* item);
+    void KeepScreenAwake();
+    void RunInitialization();
+    bool initialized_ = false;
+};
+
+} // namespace rh

@@ -1,0 +1,36 @@
+#include "economy/AbstractStorage.h"
+
+#include <algorithm>
+
+namespace rh {
+
+bool AbstractStorage::CanStorageKeepThisResource(ResourceType type) const {
+    return std::find(resourceTypeList.begin(), resourceTypeList.end(), type) != resourceTypeList.end();
+}
+
+float AbstractStorage::GetReservedResource(ResourceType type) const {
+    auto it = reservedResourcePair_.find(type);
+    return it == reservedResourcePair_.end() ? 0.0f : it->second;
+}
+
+bool AbstractStorage::HaveStorageResource(ResourceType type, float count) const {
+    auto entry = FindEntry(type);
+    if (!entry || entry->count < count)
+        return false;
+    auto it = reservedResourcePair_.find(type);
+    if (it == reservedResourcePair_.end())
+        return true;
+    return entry->count - it->second >= count;
+}
+
+float AbstractStorage::GetStorageCapacity() const {
+    return SOData ? SOData->capacity * static_cast<float>(level) : 0.0f;
+}
+
+void AbstractStorage::ReleaseReservedResources(ResourceType type, float count) {
+    auto it = reservedResourcePair_.find(type);
+    if (it != reservedResourcePair_.end())
+        it->second -= count;
+}
+
+} // namespace rh

@@ -1,0 +1,56 @@
+#include "platform/PlatformTypes.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/effects/EffectsSystem.h"
+#include "platform/effects/LineRenderer.h"
+#include "platform/effects/Outline.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NullNavigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+
+namespace rh {
+
+void RegisterPlatformComponents() {
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<BoxCollider>("BoxCollider");
+    r.RegisterComponent<SphereCollider>("SphereCollider");
+    r.RegisterComponent<CapsuleCollider>("CapsuleCollider");
+    r.RegisterComponent<Rigidbody>("Rigidbody");
+    r.RegisterComponent<NavMeshAgent>("NavMeshAgent");
+    r.RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
+    r.RegisterComponent<NavMeshSurface>("NavMeshSurface");
+    r.RegisterComponent<Camera>("Camera");
+    r.RegisterComponent<AudioSource>("AudioSource");
+    r.RegisterComponent<Animator>("Animator");
+    r.RegisterComponent<ParticleSystem>("ParticleSystem");
+    r.RegisterComponent<LineRenderer>("LineRenderer");
+    r.RegisterComponent<Outline>("Outline");
+}
+
+void AddPlatformSystems(Engine& engine, PlatformBackends backends) {
+    engine.AddSystem(std::make_unique<PhysicsSystem>(engine));
+    if (backends.navigation)
+        engine.AddSystem(std::move(backends.navigation));
+    else
+        engine.AddSystem(std::make_unique<NullNavigation>());
+    engine.AddSystem(std::make_unique<AnimationSystem>());
+    engine.AddSystem(std::make_unique<EffectsSystem>());
+    engine.AddSystem(std::make_unique<AudioSystem>(std::move(backends.audio)));
+    engine.AddSystem(
+        std::make_unique<RenderSystem>(std::move(backends.renderer), backends.width, backends.height));
+}
+
+} // namespace rh

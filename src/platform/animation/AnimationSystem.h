@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/scene/Engine.h"
+
+namespace rh {
+
+// Advances every active animator by the frame's scaled delta, after the components' Update.
+class AnimationSystem : public EngineSystem {
+public:
+    void Frame(Engine& engine) override;
+};
+
+} // namespace rh

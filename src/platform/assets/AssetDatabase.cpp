@@ -1,0 +1,154 @@
+#include "platform/assets/AssetDatabase.h"
+
+#include "platform/assets/ObjectBuilder.h"
+#include "platform/reflect/TypeRegistry.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace rh {
+
+AssetDatabase::AssetDatabase(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+AssetDatabase::~AssetDatabase() {
+    // A template whose prototype names the template itself (a survivor that can spawn survivors) holds
+    // itself alive through that field; dropping the prototypes first lets every template go.
+    for (auto& [name, tpl] : templates_)
+        tpl->prototype_.reset();
+}
+
+std::optional<std::filesystem::path>
+AssetDatabase::ContentFile(const std::string& folder, const std::string& name, std::string& error) const {
+    bool ok = !name.empty() && name.size() < 200 && name.front() != '/';
+    for (char c : name)
+        ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
+                    c == '.' || c == '/' || c == '(' || c == ')');
+    ok = ok && name.find("..") == std::string::npos && name.find("//") == std::string::npos;
+    if (!ok) {
+        error = "\"" + name + "\" is not a valid content name";
+        return std::nullopt;
+    }
+    return contentDir_ / folder / (name + ".json");
+}
+
+std::optional<Json> AssetDatabase::ReadJsonFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot open the file";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Turn the byte offset into a line and column a designer can find.
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos)
+            what = what.substr(p);
+        error = file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                ": invalid JSON: " + what;
+        return std::nullopt;
+    }
+}
+
+static std::string JoinErrors(const std::vector<std::string>& errors) {
+    std::string out;
+    for (auto& e : errors)
+        out += (out.empty() ? "" : "\n") + e;
+    return out;
+}
+
+std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& name, std::string& error) {
+    if (auto it = assets_.find(name); it != assets_.end())
+        return it->second;
+    if (auto it = failed_.find(name); it != failed_.end()) {
+        error = it->second;
+        return nullptr;
+    }
+    auto file = ContentFile("assets", name, error);
+    if (!file)
+        return nullptr;
+    auto fail = [&](std::string e) -> std::shared_ptr<Asset> {
+        failed_[name] = e;
+        error = std::move(e);
+        return nullptr;
+    };
+    auto j = ReadJsonFile(*file, error);
+    if (!j)
+        return fail(error);
+    ReadContext ctx(file->string(), this);
+    if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string())
+        return fail(file->string() + ": /type: missing required field \"type\" (the asset's kind)");
+    std::string typeName = (*j)["type"].get<std::string>();
+    const AssetType* type = TypeRegistry::Instance().FindAsset(typeName);
+    if (!type)
+        return fail(file->string() + ": /type: unknown asset type \"" + typeName + "\"");
+    auto asset = type->create();
+    asset->assetName_ = name;
+    asset->assetType_ = type;
+    type->read(*asset, *j, ctx);
+    if (!ctx.ok())
+        return fail(JoinErrors(ctx.errors()));
+    assets_[name] = asset;
+    return asset;
+}
+
+std::shared_ptr<Template> AssetDatabase::LoadTemplate(const std::string& name, std::string& error) {
+    if (auto it = templates_.find(name); it != templates_.end())
+        return it->second; // possibly still being built: a template may name itself
+    if (auto it = failed_.find("template:" + name); it != failed_.end()) {
+        error = it->second;
+        return nullptr;
+    }
+    auto file = ContentFile("templates", name, error);
+    if (!file)
+        return nullptr;
+    auto j = ReadJsonFile(*file, error);
+    if (!j) {
+        failed_["template:" + name] = error;
+        return nullptr;
+    }
+    auto tpl = std::make_shared<Template>(name);
+    templates_[name] = tpl;
+    ReadContext ctx(file->string(), this);
+    Json desc = *j;
+    if (desc.is_object() && !desc.contains("name"))
+        desc["name"] = std::filesystem::path(name).filename().string();
+    auto root = BuildObject(desc, ctx);
+    if (root)
+        ctx.ResolveDeferred(SubtreeScope(*root));
+    if (!ctx.ok() || !root) {
+        templates_.erase(name);
+        error = ctx.ok() ? file->string() + ": the template is empty" : JoinErrors(ctx.errors());
+        failed_["template:" + name] = error;
+        return nullptr;
+    }
+    tpl->prototype_ = std::move(root);
+    return tpl;
+}
+
+void Codec<TemplateRef>::Read(const Json& j, TemplateRef& v, ReadContext& ctx) {
+    v.tpl.reset();
+    if (j.is_null())
+        return;
+    if (!j.is_string())
+        return ctx.Error(std::string("expected a template name, got ") + JsonTypeName(j));
+    if (!ctx.assets())
+        return ctx.Error("no asset database to look up template \"" + j.get<std::string>() + "\"");
+    std::string error;
+    v.tpl = ctx.assets()->LoadTemplate(j.get<std::string>(), error);
+    if (!v.tpl)
+        ctx.Error("template \"" + j.get<std::string>() + "\" failed to load:\n" + error);
+}
+
+} // namespace rh

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/math/Color.h"
+#include "platform/reflect/Fields.h"
+#include "platform/scene/Component.h"
+
+namespace rh {
+
+// Highlights the silhouette of its object and children while enabled. The renderer reads colour
+// (alpha included) and width each frame.
+class Outline : public Component {
+public:
+    Color OutlineColor() const { return outlineColor_; }
+    void SetOutlineColor(Color c) { outlineColor_ = c; }
+    float OutlineWidth() const { return outlineWidth_; }
+    // Widths below zero read as zero.
+    void SetOutlineWidth(float w) { outlineWidth_ = w > 0.0f ? w : 0.0f; }
+
+    template <class V> static void Fields(V& v) {
+        v("outlineColor", &Outline::outlineColor_);
+        v("outlineWidth", &Outline::outlineWidth_);
+    }
+
+private:
+    Color outlineColor_ = Color::white();
+    float outlineWidth_ = 2.0f;
+};
+
+} // namespace rh

@@ -1,0 +1,30 @@
+#include "platform/physics/Rigidbody.h"
+
+#include "platform/scene/Transform.h"
+
+namespace rh {
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (isKinematic)
+        return;
+    switch (mode) {
+    case ForceMode::Force:
+        pendingForce_ += force;
+        break;
+    case ForceMode::Acceleration:
+        pendingForce_ += force * SafeMass();
+        break;
+    case ForceMode::Impulse:
+        velocity += force / SafeMass();
+        break;
+    case ForceMode::VelocityChange:
+        velocity += force;
+        break;
+    }
+}
+
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+    AddForce(transform().TransformDirection(force), mode);
+}
+
+} // namespace rh

@@ -1,0 +1,13 @@
+#pragma once
+#include <typeindex>
+
+namespace rh {
+
+struct ComponentType;
+
+// The registered type of a component class, or null for a class that was never registered.
+const ComponentType* LookupComponentType(std::type_index type);
+// Execution order of a registered type (0 when unregistered): lower values wake first.
+int ExecutionOrderOf(const ComponentType* type);
+
+} // namespace rh

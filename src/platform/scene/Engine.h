@@ -1,0 +1,139 @@
+#pragma once
+#include "platform/assets/AssetDatabase.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Preferences.h"
+#include "platform/time/Time.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace rh {
+
+class Engine;
+class Template;
+
+// A piece of the engine that runs beside the components each tick (tweens, physics, navigation, audio,
+// the UI event system). Systems run in the order they were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void FixedStep(Engine&) {}
+    virtual void Frame(Engine&) {}     // after every component's Update, before LateUpdate
+    virtual void LateFrame(Engine&) {} // after LateUpdate and the routines: drawing, audio mixing
+    virtual void SceneCleared(Engine&) {}
+};
+
+struct EngineOptions {
+    std::filesystem::path contentDir;
+    float fixedDeltaTime = 0.02f;
+    // Headless runs and tests: a simulated clock that moves only with the loop, starting here.
+    bool simulatedClock = false;
+    std::optional<DateTime> simulatedStartUtc;
+    std::uint64_t seed = 0;
+};
+
+struct LoadResult {
+    std::vector<std::string> errors;
+    bool ok() const { return errors.empty(); }
+};
+
+// The loop: owns the scene, the time, the routines, the content and the systems.
+//
+// One frame: the clock advances; the fixed steps that are due run (starts, FixedUpdate, systems' fixed
+// step, fixed-step routines, destroys); then starts, Update, systems' frame, LateUpdate, routines and timed
+// calls, destroys, systems' late frame (render), end-of-frame routines.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    Scene& scene() { return *scene_; }
+    TimeState& time() { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+    AssetDatabase& assets() { return *assets_; }
+    SimulatedClock* simulatedClock() { return simClock_.get(); }
+    // The preference store: in memory unless the game installs the player's file.
+    IPreferences& preferences() { return *preferences_; }
+    void SetPreferences(std::unique_ptr<IPreferences> p) {
+        if (p)
+            preferences_ = std::move(p);
+    }
+    const EngineOptions& options() const { return options_; }
+
+    template <class T> T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T> T* GetSystem() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
+        return nullptr;
+    }
+
+    // Replaces the scene with content/scenes/<name>.json (objects marked to survive loads stay). On any
+    // problem nothing changes and every problem is returned. The file is read and built at once; when
+    // this is called from inside a frame (a component's tick, a routine, a callback) the old scene is
+    // torn down and the new one woken at the end of that frame, so no caller is freed under its feet.
+    LoadResult LoadScene(const std::string& name);
+    LoadResult LoadSceneFile(const std::filesystem::path& file, const std::string& sceneName);
+    LoadResult LoadSceneJson(const Json& doc, const std::string& fileLabel, const std::string& sceneName);
+    bool SceneExists(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;
+
+    // Copies of templates or of live objects, woken at once and started before their first tick.
+    GameObject* Instantiate(const Template& tpl, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& tpl, Vector3 position, Quaternion rotation,
+                            GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& source, Vector3 position, Quaternion rotation,
+                            GameObject* parent = nullptr);
+
+    // One frame of `realDelta` unscaled seconds.
+    void Frame(double realDelta);
+    // Runs frames of `frameDelta` until `seconds` of unscaled time have passed.
+    void Advance(double seconds, double frameDelta = 1.0 / 60.0);
+
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+private:
+    GameObject* Place(std::unique_ptr<GameObject> copy, GameObject* parent, const Vector3* position,
+                      const Quaternion* rotation);
+    void RunFrame(double realDelta);
+    void SwapScene(std::vector<std::unique_ptr<GameObject>> roots, const std::string& sceneName);
+    void ApplyPendingLoads();
+
+    struct PendingLoad {
+        std::vector<std::unique_ptr<GameObject>> roots;
+        std::string sceneName;
+    };
+
+    EngineOptions options_;
+    TimeState time_;
+    TimeState* previousTime_ = nullptr;
+    std::unique_ptr<SimulatedClock> simClock_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<IPreferences> preferences_ = std::make_unique<MemoryPreferences>();
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<Scene> scene_;
+    double fixedAccumulator_ = 0.0;
+    double timeError_ = 0.0, unscaledTimeError_ = 0.0; // compensation of the time sums
+    Engine* previousEngine_ = nullptr;
+    int busy_ = 0; // inside a frame or a scene swap: scene swaps wait
+    std::optional<PendingLoad> pendingLoad_;
+};
+
+} // namespace rh

@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace rh {
+
+// Base of everything the scene owns. Carries the liveness token that weak references share.
+class Object {
+public:
+    Object() : life_(std::make_shared<LifeToken>()), instanceId_(++nextInstanceId_) {}
+    virtual ~Object() { life_->alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::int64_t GetInstanceID() const { return instanceId_; }
+    const std::shared_ptr<LifeToken>& LifeTokenPtr() const { return life_; }
+    // Marked when a destroy has been requested; the object is torn down at the end of the tick.
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+protected:
+    template <class T> Ref<T> MakeRef(T* self) const { return Ref<T>(self, life_); }
+    void Kill() { life_->alive = false; }
+
+private:
+    friend class Scene;
+    std::shared_ptr<LifeToken> life_;
+    std::int64_t instanceId_;
+    bool destroyRequested_ = false;
+    static inline std::int64_t nextInstanceId_ = 0;
+};
+
+// A weak reference to any object.
+template <class T> Ref<T> RefTo(T* p) {
+    if (!p)
+        return {};
+    return Ref<T>(p, static_cast<const Object*>(p)->LifeTokenPtr());
+}
+
+} // namespace rh

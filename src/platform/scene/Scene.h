@@ -1,0 +1,122 @@
+#pragma once
+#include "platform/scene/GameObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rh {
+
+class Engine;
+
+// The live object graph of one level: roots in order, every component in creation order (the engine
+// order that ticks and type lookups follow), the start queue and the destroy queue.
+class Scene {
+public:
+    explicit Scene(Engine* engine = nullptr, std::string name = "Untitled");
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    Engine* engine() const { return engine_; }
+
+    // While loading, added objects get no callbacks; EndLoad awakes everything active, in engine order
+    // sorted by each type's execution order, so that every component is created before any starts.
+    void BeginLoad() { loading_ = true; }
+    void EndLoad();
+    bool IsLoading() const { return loading_; }
+
+    GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+    // Takes a built hierarchy (for example a template copy) into the scene under `parent`.
+    GameObject* Adopt(std::unique_ptr<GameObject> root, GameObject* parent = nullptr,
+                      bool worldPositionStays = false);
+
+    std::vector<GameObject*> Roots() const;
+    GameObject* FindRoot(std::string_view name) const;
+
+    // Lookups. "Active" means active in the hierarchy.
+    GameObject* Find(std::string_view nameOrPath) const; // active objects only, hierarchy order
+    GameObject* FindByPath(std::string_view path) const; // includes inactive; "A/B/C" from a root
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag, bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Destroy requests: torn down at the next flush, never mid-dispatch.
+    void Destroy(GameObject* obj, float delay = 0.0f);
+    void Destroy(Component* c, float delay = 0.0f);
+    // Tears down everything requested, and the delayed requests that are due at `now`.
+    void FlushDestroys(double now);
+    // Destroys every root (except those marked to survive loads when `keepSurvivors`) at once.
+    void Clear(bool keepSurvivors);
+
+    // Ticks, in engine order.
+    void RunPendingStarts();
+    void FixedUpdate();
+    void Update();
+    void LateUpdate();
+    // Delivers an application event to every active component.
+    template <class Fn> void ForEachActiveComponent(Fn&& fn);
+
+    size_t ComponentCount() const { return components_.size() - tombstones_; }
+    size_t ObjectCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueStart(Component* c);
+    // Lifecycle transitions of one component after its object's activity or its enabled flag changed.
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void AwakeList(std::vector<Component*>& list);
+    void TearDown(GameObject* obj);
+    void Compact();
+
+    Engine* engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;
+    size_t tombstones_ = 0;
+    std::vector<Component*> pendingStart_;
+    struct Pending {
+        Ref<Object> target;
+        double at;
+    };
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<Pending> delayedDestroys_;
+    bool loading_ = false;
+    bool flushing_ = false;
+};
+
+template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_)
+        if (c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
+            if (T* t = dynamic_cast<T*>(c))
+                return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+        if (c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
+            if (T* t = dynamic_cast<T*>(c))
+                out.push_back(t);
+    return out;
+}
+
+template <class Fn> void Scene::ForEachActiveComponent(Fn&& fn) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->enableDelivered_ && !c->IsDestroyRequested())
+            fn(*c);
+    }
+}
+
+} // namespace rh

@@ -1,0 +1,54 @@
+#include "platform/services/Analytics.h"
+
+#include "platform/io/Log.h"
+#include "platform/time/Time.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace rh {
+
+FileAnalytics::FileAnalytics(std::filesystem::path dataDir) : file_(std::move(dataDir) / "analytics.jsonl") {}
+
+void FileAnalytics::Activate(const std::string& apiKey, int sessionTimeoutSeconds) {
+    if (apiKey.empty()) {
+        Log::Error("analytics: no API key is set; events are kept until one is");
+        return;
+    }
+    activated_ = true;
+    sessionTimeout_ = sessionTimeoutSeconds > 0 ? sessionTimeoutSeconds : 300;
+}
+
+void FileAnalytics::Report(std::string_view name, const AnalyticsParams& params) {
+    DateTime now = Time::UtcNow();
+    if (session_ == 0 || (lastReport_ && (now - *lastReport_).TotalSeconds() > sessionTimeout_))
+        ++session_;
+    lastReport_ = now;
+
+    nlohmann::json p = nlohmann::json::object();
+    for (const auto& [key, value] : params)
+        std::visit([&p, &key](const auto& v) { p[key] = v; }, value);
+    nlohmann::json line = {
+        {"time", now.ToIsoString()}, {"session", session_}, {"name", std::string(name)}, {"params", p}};
+    pending_.push_back(line.dump());
+    while (pending_.size() > kMaxPending)
+        pending_.pop_front();
+}
+
+void FileAnalytics::Flush() {
+    if (!activated_ || pending_.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
+    for (const auto& line : pending_)
+        out << line << '\n';
+    out.flush();
+    if (!out) {
+        Log::Error("analytics: cannot write " + file_.string() + "; events are kept for the next flush");
+        return;
+    }
+    pending_.clear();
+}
+
+} // namespace rh

@@ -1,0 +1,11 @@
+#include "seasonal/GameEventsManager.h"
+
+#include "core/MainRefs.inl"
+
+namespace rh {
+
+void GameEventsManager::Awake() {
+    AnnounceService(this);
+}
+
+} // namespace rh

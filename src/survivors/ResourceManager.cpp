@@ -1,0 +1,11 @@
+#include "survivors/ResourceManager.h"
+
+#include "core/MainRefs.inl"
+
+namespace rh {
+
+void ResourceManager::Awake() {
+    AnnounceService(this);
+}
+
+} // namespace rh

@@ -1,0 +1,11 @@
+#include "ui/UI.h"
+
+#include "core/MainRefs.inl"
+
+namespace rh {
+
+void UI::Awake() {
+    AnnounceService(this);
+}
+
+} // namespace rh

@@ -1,0 +1,68 @@
+#pragma once
+// A real engine on a tiny camp: game types registered, content written to a temporary folder, fixed seed,
+// simulated clock, captured log.
+#include "core/GameTypes.h"
+#include "platform/PlatformTypes.h"
+#include "platform/io/Log.h"
+#include "platform/scene/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace rh::test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        content_ = std::filesystem::temp_directory_path() /
+                   ("rh-game-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(content_);
+        std::filesystem::create_directories(content_ / "assets");
+        std::filesystem::create_directories(content_ / "templates");
+        std::filesystem::create_directories(content_ / "scenes");
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(content_);
+    }
+
+    void WriteContent(const std::string& relative, const std::string& text) {
+        std::filesystem::create_directories((content_ / relative).parent_path());
+        std::ofstream(content_ / relative) << text;
+    }
+
+    Engine& MakeEngine() {
+        EngineOptions o;
+        o.contentDir = content_;
+        o.simulatedClock = true;
+        o.seed = 7;
+        engine_ = std::make_unique<Engine>(o);
+        AddPlatformSystems(*engine_);
+        return *engine_;
+    }
+
+    // Loads `sceneJson` (a scene document) and runs the first frame; fails the test on load errors.
+    Engine& Load(const std::string& sceneJson) {
+        Engine& e = engine_ ? *engine_ : MakeEngine();
+        auto r = e.LoadSceneJson(nlohmann::json::parse(sceneJson), "test.json", "Test");
+        for (auto& err : r.errors)
+            ADD_FAILURE() << err;
+        e.Frame(0.0);
+        return e;
+    }
+
+    std::filesystem::path content_;
+    std::unique_ptr<Engine> engine_;
+    Log::Capture log_;
+};
+
+// The fourteen services as scene objects, for tests that need an initialised scene. `skip` leaves one out.
+std::string ServiceObjects(const std::string& skip = "");
+
+} // namespace rh::test
