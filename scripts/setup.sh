@@ -5,6 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     librecast-dev libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev fonts-dejavu-core
+    libgl-dev libgl1-mesa-dri xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -172,6 +172,9 @@ TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) 
          R"({"objects": [{"template": "TestCrate", "overrides": {"TestNeedy": {"level": 1}}}]})",
          "test.json: /objects/0/overrides/TestNeedy: the template has no \"TestNeedy\" component to "
          "override"},
+        {"one component overridden under two keys",
+         R"({"objects": [{"template": "TestCrate", "overrides": {"TestMover": {"speed": 1}, ":TestMover": {"speed": 2}}}]})",
+         "test.json: /objects/0/overrides/TestMover: this component is already overridden under another key"},
         {"missing asset",
          R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "config": "TestNope"}]}]})",
          "test.json: /objects/0/components/0/config: "},

@@ -4,6 +4,7 @@
 #include "platform/io/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace rh {
@@ -128,6 +129,9 @@ void ApplyOverrides(const Json& ov, GameObject& obj, ReadContext& ctx) {
     ReadContext::PathScope s(ctx, "overrides");
     if (!ov.is_object())
         return ctx.Error(std::string("expected an object of component overrides, got ") + JsonTypeName(ov));
+    // One override per component: reading a component twice would free what the first read's pending
+    // references point at ("Type" and ":Type" name the same component).
+    std::vector<const Component*> overridden;
     for (auto it = ov.begin(); it != ov.end(); ++it) {
         ReadContext::PathScope sk(ctx, it.key());
         // "Child/Path:Type" overrides a component below the copy's root.
@@ -153,6 +157,11 @@ void ApplyOverrides(const Json& ov, GameObject& obj, ReadContext& ctx) {
             ctx.Error("the template has no \"" + key + "\" component to override");
             continue;
         }
+        if (std::find(overridden.begin(), overridden.end(), c) != overridden.end()) {
+            ctx.Error("this component is already overridden under another key");
+            continue;
+        }
+        overridden.push_back(c);
         Json fields = it.value();
         if (fields.is_object() && fields.contains("enabled")) {
             bool en = true;
