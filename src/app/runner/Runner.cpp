@@ -4,6 +4,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/DataDirectory.h"
+#include "platform/io/LogFile.h"
 #include "platform/io/Log.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Random.h"
@@ -217,6 +218,7 @@ bool Runner::Start(std::ostream& err) {
         err << "warning: " << dir.error << "; settings are kept in memory only\n";
     } else {
         dataDir_ = dir.path;
+        logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
     }
     auto result = engine_->LoadScene(options_.scene);

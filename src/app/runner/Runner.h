@@ -12,6 +12,8 @@
 
 namespace rh {
 
+class LogFile;
+
 // Options every mode of the game shares.
 struct RunOptions {
     std::string scene = "Scene_0";
@@ -74,6 +76,7 @@ private:
     std::ostream* err_ = nullptr;
     bool quit_ = false;
     std::filesystem::path dataDir_;
+    std::unique_ptr<LogFile> logFile_;
     int lineNumber_ = 0;
 };
 

@@ -1,0 +1,27 @@
+#include "platform/io/LogFile.h"
+
+#include "platform/time/Time.h"
+
+#include <cstdio>
+
+namespace rh {
+
+LogFile::LogFile(const std::filesystem::path& file)
+    : out_(std::make_shared<std::ofstream>(file, std::ios::app)) {
+    if (!out_->good())
+        return;
+    auto out = out_;
+    previous_ = Log::SetSink([out](LogLevel level, std::string_view m) {
+        std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(m.size()), m.data());
+        // Stamped with the real clock: the file is read by people, against their own watch.
+        *out << SystemClock().UtcNow().ToIsoString() << " [" << Log::LevelName(level) << "] " << m << '\n';
+        out->flush();
+    });
+}
+
+LogFile::~LogFile() {
+    if (out_ && out_->good())
+        Log::SetSink(std::move(previous_));
+}
+
+} // namespace rh

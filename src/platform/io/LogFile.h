@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/io/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace rh {
+
+// Sends the log to standard error and appends it to a file (the player's `railhaven.log`), so a report
+// of a problem can come with what the game said. The previous sink comes back when this is destroyed.
+class LogFile {
+public:
+    explicit LogFile(const std::filesystem::path& file);
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+    bool ok() const { return out_ && out_->good(); }
+
+private:
+    std::shared_ptr<std::ofstream> out_;
+    Log::Sink previous_;
+};
+
+} // namespace rh
