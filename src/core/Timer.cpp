@@ -43,7 +43,7 @@ std::int32_t ClampToInt32(std::int64_t v) {
 std::string TwoDigitsAtLeast(long long value) {
     std::string text = std::to_string(value);
     if (text.size() <= 1)
-        text.insert(0, "0");
+        text.insert(text.begin(), '0');
     return text;
 }
 } // namespace
@@ -153,7 +153,9 @@ std::string Timer::GetRemainUsualTime(int parametersCount) const {
 
     // The hours get their "0" by value, minutes and seconds by text length; for the non-negative
     // values shown here both mean "one digit".
-    std::string hoursText = (hours <= 9 ? "0" : "") + std::to_string(hours);
+    std::string hoursText = std::to_string(hours);
+    if (hours <= 9)
+        hoursText.insert(hoursText.begin(), '0');
     std::string minutesText = TwoDigitsAtLeast(parametersCount == 2 ? minutes + hours * 60 : minutes);
     std::string secondsText =
         TwoDigitsAtLeast(parametersCount == 1 ? seconds + minutes * 60 + hours * 3600 : seconds);
