@@ -176,6 +176,22 @@ TEST_F(MainQueries, BuiltStorageItemIsStoredOnce) {
     EXPECT_EQ(store->GetAlreadyCollectedResource(ResourceType::workbench), 0);
 }
 
+TEST_F(MainQueries, FinishedAssemblingIsAnnouncedAndBounces) {
+    auto* bench = On<ItemImprovement>("Craft/Bench");
+    std::vector<ItemImprovement*> crafted;
+    main_->OnItemCrafted.Add([&](ItemImprovement* i) { crafted.push_back(i); });
+    bench->OnAssemblingCompleteSendItem.Invoke(bench);
+    EXPECT_EQ(crafted, std::vector<ItemImprovement*>{bench});
+    float peak = 1;
+    for (int i = 0; i < 20; ++i) {
+        engine_->Frame(0.01);
+        peak = std::max(peak, bench->transform().localScale().y);
+    }
+    EXPECT_NEAR(peak, 1.2f, 0.02f) << "it grows to 1.2 along its vertical axis";
+    EXPECT_NEAR(bench->transform().localScale().y, 1.0f, 1e-4f) << "and comes back";
+    EXPECT_EQ(bench->transform().localScale().x, 1.0f);
+}
+
 TEST_F(MainQueries, DelayedActionsRunOnTheCallersScheduler) {
     int ran = 0;
     bool ready = false;

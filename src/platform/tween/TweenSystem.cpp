@@ -20,6 +20,17 @@ TweenHandle Guarded(Transform& t, std::function<T()> get, std::function<void(T)>
         return owner.IsAlive();
     });
 }
+
+TweenHandle GuardedRotation(Transform& t, std::function<Quaternion()> get,
+                            std::function<void(Quaternion)> set, Vector3 endEuler, float duration) {
+    TweenManager* m = TweenSystem::Current();
+    if (!m)
+        return {};
+    Ref<GameObject> owner = t.gameObject().ref();
+    return m->Rotate(std::move(get), std::move(set), endEuler, duration).SetGuard([owner] {
+        return owner.IsAlive();
+    });
+}
 } // namespace
 
 TweenHandle ScaleY(Transform& t, float endValue, float duration) {
@@ -60,26 +71,16 @@ TweenHandle LocalMoveY(Transform& t, float endValue, float duration) {
 }
 
 TweenHandle Rotate(Transform& t, Vector3 endEuler, float duration) {
-    TweenManager* m = TweenSystem::Current();
-    if (!m)
-        return {};
     Transform* p = &t;
-    Ref<GameObject> owner = t.gameObject().ref();
-    return m
-        ->Rotate([p] { return p->rotation(); }, [p](Quaternion q) { p->SetRotation(q); }, endEuler, duration)
-        .SetGuard([owner] { return owner.IsAlive(); });
+    return GuardedRotation(
+        t, [p] { return p->rotation(); }, [p](Quaternion q) { p->SetRotation(q); }, endEuler, duration);
 }
 
 TweenHandle LocalRotate(Transform& t, Vector3 endEuler, float duration) {
-    TweenManager* m = TweenSystem::Current();
-    if (!m)
-        return {};
     Transform* p = &t;
-    Ref<GameObject> owner = t.gameObject().ref();
-    return m
-        ->Rotate([p] { return p->localRotation(); }, [p](Quaternion q) { p->SetLocalRotation(q); }, endEuler,
-                 duration)
-        .SetGuard([owner] { return owner.IsAlive(); });
+    return GuardedRotation(
+        t, [p] { return p->localRotation(); }, [p](Quaternion q) { p->SetLocalRotation(q); }, endEuler,
+        duration);
 }
 } // namespace TransformTweens
 
