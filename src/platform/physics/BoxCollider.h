@@ -9,6 +9,7 @@ public:
     Vector3 size = Vector3::one();
 
     OrientedBox WorldBox() const;
+    WorldShape Shape() const override { return WorldShape::Of(WorldBox()); }
     Bounds WorldBounds() const override { return AxisAlignedBounds(WorldBox()); }
     Vector3 ClosestPoint(Vector3 point) const override { return rh::ClosestPoint(WorldBox(), point); }
 
@@ -19,6 +20,9 @@ public:
     }
 
 protected:
+    ShapeKey LocalShapeKey() const override {
+        return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+    }
     std::optional<ShapeHit> IntersectRay(Vector3 origin, Vector3 unitDirection) const override {
         return rh::IntersectRay(origin, unitDirection, WorldBox());
     }

@@ -14,6 +14,7 @@ public:
     int direction = 1;
 
     Capsule WorldCapsule() const;
+    WorldShape Shape() const override { return WorldShape::Of(WorldCapsule()); }
     Bounds WorldBounds() const override { return AxisAlignedBounds(WorldCapsule()); }
     Vector3 ClosestPoint(Vector3 point) const override { return rh::ClosestPoint(WorldCapsule(), point); }
 
@@ -26,6 +27,9 @@ public:
     }
 
 protected:
+    ShapeKey LocalShapeKey() const override {
+        return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0, 0};
+    }
     std::optional<ShapeHit> IntersectRay(Vector3 origin, Vector3 unitDirection) const override {
         return rh::IntersectRay(origin, unitDirection, WorldCapsule());
     }

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <cmath>
@@ -12,6 +13,21 @@ int Collider::layer() const {
 
 Rigidbody* Collider::attachedRigidbody() const {
     return GetComponentInParent<Rigidbody>(true);
+}
+
+void Collider::OnEnable() {
+    if (PhysicsSystem* p = PhysicsSystem::Of(*this))
+        p->Register(*this);
+}
+
+void Collider::OnDisable() {
+    if (PhysicsSystem* p = PhysicsSystem::Of(*this))
+        p->Unregister(*this);
+}
+
+void Collider::OnDestroy() {
+    if (PhysicsSystem* p = PhysicsSystem::Of(*this))
+        p->ColliderTornDown(*this);
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) {

@@ -1,14 +1,60 @@
 #pragma once
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/UniformGrid.h"
+#include "platform/physics/WorldShape.h"
 #include "platform/scene/Engine.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace rh {
 
-// The engine's physics: queries by testing every live collider of the scene exactly (no broad phase
-// yet, which is plenty for a camp of a few hundred colliders), run on the engine's fixed step.
+class Collider;
+class Component;
+class Rigidbody;
+
+// The engine's physics, run on the fixed step.
+//
+// Queries go through a uniform grid over the colliders' world bounds. Colliders join and leave it as they
+// are enabled and disabled. A query re-checks every collider whose last placed bounds it meets, so one that
+// moved away or changed shape since the last step is tested where it is now; one that moved into the
+// query's reach from elsewhere is found from the next fixed step (or `SyncTransforms`). After a step, answers
+// equal those of testing every collider (`useBroadPhase = false`, the reference path); equal distances are
+// ordered by creation (instance id).
+//
+// The step: bodies integrate (gravity, gathered forces, drag); colliders that moved are re-placed; then
+// contacts are found, dynamic bodies pushed out of what they hit, and the callbacks delivered.
+//
+// Contact rules (those of the usual engine):
+// - A trigger pair is a trigger collider overlapping or touching any other collider where at least one of
+//   the two is attached to a Rigidbody, kinematic or not: OnTriggerEnter/Stay/Exit(other collider).
+// - A collision pair is two solid colliders where at least one is on a non-kinematic Rigidbody:
+//   OnCollisionEnter/Stay/Exit(Collision). Kinematic against static makes no contact.
+// - Colliders of the same Rigidbody never touch each other. A collider belongs to the nearest Rigidbody
+//   on its object or an ancestor; a disabled Rigidbody counts as none.
+// - Callbacks go to every component (enabled or not) of the collider's object and, when the Rigidbody is
+//   on an ancestor, of the Rigidbody's object, unless the object is inactive or being destroyed.
+// - After the step, in a fixed order: every exit, then every enter, then every stay; within each, pairs
+//   by the lower then the higher collider instance id; within a pair, the lower id's side first.
+// - A pair ends with an exit when the colliders part, when one is disabled or its object deactivated,
+//   or when the pair no longer qualifies. When one side is destroyed the other side gets its exit at once,
+//   during the teardown, while the dying collider is still valid; the destroyed side gets nothing.
 class PhysicsSystem : public EngineSystem, public IPhysicsWorld {
 public:
-    explicit PhysicsSystem(Engine& engine) : engine_(&engine) {}
+    explicit PhysicsSystem(Engine& engine, float cellSize = 4.0f);
+    ~PhysicsSystem() override;
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    // Colliders closer than this count as touching, so a resting body keeps its contact.
+    float contactOffset = 0.01f;
+    // Coulomb friction of every contact against dynamic bodies: sliding loot comes to rest.
+    float friction = 0.6f;
+    // false: queries test every collider of the scene exactly; the reference the grid must match.
+    bool useBroadPhase = true;
 
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int mask,
                                       QueryTriggers triggers) override;
@@ -18,18 +64,110 @@ public:
                                          QueryTriggers triggers) override;
 
     void FixedStep(Engine& engine) override { Step(engine); }
+    void SceneCleared(Engine& engine) override;
+    // One simulation step of the engine's fixed delta time.
+    virtual void Step(Engine& engine);
+    // Re-places the colliders that moved or changed shape since the last step.
+    void SyncTransforms();
 
-    // One simulation step. Nothing moves yet: the rigid-body integrator (gravity, drag, pending forces,
-    // velocities into poses) and contact generation with the trigger and collision enter/stay/exit
-    // callbacks belong here and arrive with the physics back end. Until then bodies keep their poses.
-    virtual void Step(Engine&) {}
+    // The colliders in the world, and how many of them the last sync had to re-place.
+    size_t ColliderCount() const { return entries_.size() - freeSlots_.size(); }
+    size_t MovedAtLastSync() const { return movedAtLastSync_; }
+
+    // The physics system of the engine a component lives in, if any.
+    static PhysicsSystem* Of(const Component& component);
 
 protected:
     // The colliders a query may see, in scene order.
     std::vector<Collider*> Candidates(int mask, QueryTriggers triggers) const;
 
 private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct PoseSnapshot {
+        const GameObject* object = nullptr;
+        const GameObject* parent = nullptr;
+        Vector3 localPosition;
+        Quaternion localRotation;
+        Vector3 localScale;
+    };
+    struct Entry {
+        Ref<Collider> ref;
+        Collider* collider = nullptr;
+        std::int64_t id = 0;
+        bool live = false;
+        bool pending = true; // enabled since the last sync: not placed yet
+        bool pushed = false; // moved by a contact: its pose snapshot is out of date
+        WorldShape shape;
+        Bounds bounds; // the shape's bounds, a hair larger so rounding never loses a grazing hit
+        std::array<float, 8> shapeKey{};
+        Transform* transform = nullptr; // the collider's own
+        PoseSnapshot self; // its pose, kept inline: the per-step check reads it for every collider
+        std::vector<PoseSnapshot> ancestors;
+        Ref<Rigidbody> body;
+        WorldShape liveShape; // where a query found it had moved
+    };
+    struct BodyState {
+        Ref<Rigidbody> ref;
+        std::int64_t id = 0;
+        Vector3 lastPosition;
+        bool hasLastPosition = false;
+        Vector3 kinematicVelocity;
+        std::vector<std::uint32_t> slots; // this step's colliders, by id
+    };
+    using PairKey = std::tuple<std::int64_t, std::int64_t, bool>; // lower id, higher id, trigger
+    struct PairState {
+        Ref<Collider> a, b; // a: the lower instance id
+        bool touched = false;
+        bool fresh = true;
+        Vector3 normal;           // towards a
+        Vector3 relativeVelocity; // b's velocity minus a's
+        std::vector<ContactPoint> points;
+    };
+    enum class Phase { Enter, Stay, Exit };
+
+    // Hooks of the collider and body lifecycles.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void ColliderTornDown(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void BodyTornDown(Rigidbody& b);
+
+    void FlushPending();
+    void Refresh(std::uint32_t slot);
+    bool Changed(const Entry& e) const;
+    void ResolveBody(Entry& e);
+    void ResolveBodiesUnder(GameObject& root);
+    const WorldShape& CurrentShape(std::uint32_t slot);
+    void ReplaceStale();
+    bool Accepts(const Entry& e, int mask, QueryTriggers triggers) const;
+    Rigidbody* ActiveBody(const Entry& e) const;
+    BodyState* StateOf(const Rigidbody* rb);
+
+    std::optional<RaycastHit> RaycastGrid(Vector3 origin, Vector3 dir, float maxDistance, int mask,
+                                          QueryTriggers triggers);
+    std::vector<RaycastHit> RaycastAllGrid(Vector3 origin, Vector3 dir, float maxDistance, int mask,
+                                           QueryTriggers triggers);
+
+    void Integrate(float dt);
+    void FindContacts(float dt);
+    void Push(BodyState& body, Vector3 delta);
+    void Deliver(Phase phase, const PairKey& key, const PairState& pair);
+    void DeliverSide(Phase phase, bool trigger, Collider& self, Collider& other, const Collision* record);
+
     Engine* engine_;
+    UniformGrid grid_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> pending_;
+    std::vector<BodyState> bodies_; // by instance id: the integration order
+    std::map<PairKey, PairState> pairs_;
+    std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> stale_;
+    std::vector<std::uint32_t> bodySlots_; // this step's colliders on a body
+    size_t movedAtLastSync_ = 0;
 };
 
 // The current engine's physics. With no engine or no physics system every query answers no hits.

@@ -23,10 +23,10 @@ public:
     // The nearest hit within `maxDistance` (inclusive).
     virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int mask,
                                               QueryTriggers triggers) = 0;
-    // Every hit within `maxDistance`, nearest first; one per collider.
+    // Every hit within `maxDistance`, nearest first (equal distances in creation order); one per collider.
     virtual std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int mask,
                                                QueryTriggers triggers) = 0;
-    // Colliders touching or inside the sphere, in scene order.
+    // Colliders touching or inside the sphere, in creation order.
     virtual std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int mask,
                                                  QueryTriggers triggers) = 0;
 };

@@ -34,6 +34,12 @@ public:
     // Never zero or negative, so a mis-authored mass cannot turn a force into infinity.
     float SafeMass() const { return mass > 1e-7f ? mass : 1e-7f; }
 
+    // These tell the physics system that the body joins or leaves the simulation; a derived body that
+    // overrides them must call them.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
     template <class V> static void Fields(V& v) {
         v("mass", &Rigidbody::mass);
         v("drag", &Rigidbody::drag);

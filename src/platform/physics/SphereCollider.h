@@ -10,6 +10,7 @@ public:
     float radius = 0.5f;
 
     Sphere WorldSphere() const;
+    WorldShape Shape() const override { return WorldShape::Of(WorldSphere()); }
     Bounds WorldBounds() const override { return AxisAlignedBounds(WorldSphere()); }
     Vector3 ClosestPoint(Vector3 point) const override { return rh::ClosestPoint(WorldSphere(), point); }
 
@@ -20,6 +21,7 @@ public:
     }
 
 protected:
+    ShapeKey LocalShapeKey() const override { return {center.x, center.y, center.z, radius, 0, 0, 0, 0}; }
     std::optional<ShapeHit> IntersectRay(Vector3 origin, Vector3 unitDirection) const override {
         return rh::IntersectRay(origin, unitDirection, WorldSphere());
     }
