@@ -71,6 +71,7 @@ public:
 
 private:
     friend class NavigationSystem;
+    friend class RecastNavigation;
     NavigationSystem* System() const;
     void ClearPath();
 

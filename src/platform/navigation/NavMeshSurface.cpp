@@ -2,6 +2,7 @@
 
 #include "platform/io/Log.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/ShapeQueries.h"
 #include "platform/scene/Transform.h"
 
@@ -19,7 +20,13 @@ Bounds NavMeshSurface::WorldVolume() const {
 }
 
 Bounds NavMeshSurface::BuildBounds() const {
-    return collectObjects == CollectObjects::Volume ? Bounds(center, size) : Bounds();
+    return collectObjects == CollectObjects::Volume ? WorldVolume() : Bounds();
+}
+
+void NavMeshSurface::OnEnable() {
+    Engine* e = gameObject().scene() ? gameObject().scene()->engine() : nullptr;
+    if (NavigationSystem* nav = e ? e->GetSystem<NavigationSystem>() : nullptr)
+        nav->SurfaceEnabled(*this);
 }
 
 NavMeshCollectRequest NavMeshSurface::CollectRequest() const {

@@ -29,9 +29,11 @@ public:
     NavMeshCollectRequest CollectRequest() const;
     // The volume in world space (the box around the rotated, scaled volume).
     Bounds WorldVolume() const;
-    // The build bounds in this object's space: the volume, or an empty box (the back end then bounds the
-    // sources themselves).
+    // The build bounds in world space: the volume, or an empty box (the back end then bounds the sources
+    // themselves).
     Bounds BuildBounds() const;
+
+    void OnEnable() override;
 
     // Collects and builds at once through the current navigation; false when there is none.
     bool BuildNavMesh();

@@ -24,16 +24,17 @@ public:
 
     // The geometry a build would consume.
     virtual std::vector<NavMeshBuildSource> CollectSources(const NavMeshCollectRequest& request) = 0;
+    // Bounds are in world space; an empty box means "around the sources".
     // Builds mesh data at once (a surface at scene load).
     virtual std::shared_ptr<NavMeshData> BuildNavMeshData(const NavMeshBuildSettings& settings,
                                                           const std::vector<NavMeshBuildSource>& sources,
-                                                          const Bounds& localBounds) = 0;
+                                                          const Bounds& bounds) = 0;
     // Rebuilds `data` in the background; the result replaces it on the main thread when the operation is
     // done.
     virtual std::shared_ptr<AsyncOperation> UpdateNavMeshDataAsync(std::shared_ptr<NavMeshData> data,
                                                                    const NavMeshBuildSettings& settings,
                                                                    std::vector<NavMeshBuildSource> sources,
-                                                                   const Bounds& localBounds) = 0;
+                                                                   const Bounds& bounds) = 0;
     virtual NavMeshBuildSettings GetSettingsByID(int agentTypeID) = 0;
 };
 

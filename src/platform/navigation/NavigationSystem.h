@@ -5,6 +5,8 @@
 namespace rh {
 
 class NavMeshAgent;
+class NavMeshObstacle;
+class NavMeshSurface;
 
 // The engine's navigation: an INavigation that also drives the agents. This base plans an agent's path
 // with CalculatePath and walks it corner to corner at the agent's speed (no acceleration, no avoidance);
@@ -19,6 +21,10 @@ public:
     virtual bool WarpAgent(NavMeshAgent& agent, Vector3 position);
     virtual void ResetAgentPath(NavMeshAgent& agent);
     virtual void RemoveAgent(NavMeshAgent& agent);
+    // A surface became active and enabled; one without mesh data is built when the mesh is next needed.
+    virtual void SurfaceEnabled(NavMeshSurface&) {}
+    // An obstacle was switched on or off.
+    virtual void ObstacleChanged(NavMeshObstacle&) {}
 
     void Frame(Engine& engine) override { MoveAgents(engine, engine.time().deltaTime); }
 

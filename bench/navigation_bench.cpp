@@ -1,0 +1,155 @@
+// Navigation on a 200 x 200 level with 100 boxes, 0.2-unit voxels in 64-voxel tiles, 2 build workers.
+// Goals: full build <= 150 ms; a local 10 x 10 change <= 5 ms of worker time and <= 0.2 ms on the main
+// thread for the swap; path median <= 20 us; the crowd <= 3 us per agent per tick at 1,000 agents
+// without avoidance (reported with avoidance too).
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/recast/RecastNavigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace rh {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Level {
+    explicit Level(bool avoidance = true) {
+        RecastNavigation::Options o;
+        o.workerThreads = 2;
+        o.avoidance = avoidance;
+        nav = &engine.AddSystem(std::make_unique<RecastNavigation>(o));
+        Box({0, -0.5f, 0}, {200, 1, 200});
+        std::uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 100; ++i)
+            Box({-90 + next() * 180, 1, -90 + next() * 180}, {1 + next() * 6, 2, 1 + next() * 6});
+        request.geometry = NavMeshCollectGeometry::PhysicsColliders;
+        settings = nav->GetSettingsByID(0);
+    }
+    BoxCollider* Box(Vector3 at, Vector3 size) {
+        GameObject* o = engine.scene().CreateGameObject("Box");
+        o->transform().SetPosition(at);
+        auto* b = o->AddComponent<BoxCollider>();
+        b->size = size;
+        return b;
+    }
+    std::shared_ptr<NavMeshData> Build() {
+        return nav->BuildNavMeshData(settings, nav->CollectSources(request), bounds);
+    }
+
+    Engine engine{EngineOptions{}};
+    RecastNavigation* nav = nullptr;
+    NavMeshCollectRequest request;
+    NavMeshBuildSettings settings;
+    Bounds bounds{Vector3(0, 0, 0), Vector3(200, 6, 200)};
+};
+
+void BM_NavFullBuild(benchmark::State& state) {
+    Level level;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(level.Build());
+}
+BENCHMARK(BM_NavFullBuild)->Unit(benchmark::kMillisecond);
+
+// A 10 x 10 building appears and goes again: the tiles under it are rebuilt.
+void BM_NavLocalChange(benchmark::State& state) {
+    Level level;
+    auto data = level.Build();
+    auto sources = level.nav->CollectSources(level.request);
+    BoxCollider* building = level.Box({35, 1.5f, -25}, {10, 3, 10});
+    auto withBuilding = level.nav->CollectSources(level.request);
+    building->gameObject().SetActive(false);
+    double worker = 0, wall = 0, swap = 0, tiles = 0;
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        const auto t0 = Clock::now();
+        auto op = std::static_pointer_cast<RecastBuildOperation>(level.nav->UpdateNavMeshDataAsync(
+            data, level.settings, on ? withBuilding : sources, level.bounds));
+        op->WaitForWorkers();
+        const auto t1 = Clock::now();
+        level.nav->CompletePendingUpdates();
+        const auto t2 = Clock::now();
+        worker += op->WorkerSeconds();
+        tiles += static_cast<double>(op->TileCount());
+        wall += std::chrono::duration<double>(t1 - t0).count();
+        swap += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["worker_ms"] = worker / n * 1e3;
+    state.counters["wall_ms"] = wall / n * 1e3;
+    state.counters["swap_ms"] = swap / n * 1e3;
+    state.counters["tiles"] = tiles / n;
+}
+BENCHMARK(BM_NavLocalChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NavFindPath(benchmark::State& state) {
+    Level level;
+    auto data = level.Build();
+    std::vector<std::pair<Vector3, Vector3>> pairs;
+    Random random(7);
+    while (pairs.size() < 512) {
+        Vector3 a(random.RangeFloat(-95.0f, 95.0f), 0, random.RangeFloat(-95.0f, 95.0f));
+        Vector3 b(random.RangeFloat(-95.0f, 95.0f), 0, random.RangeFloat(-95.0f, 95.0f));
+        auto sa = level.nav->SamplePosition(a, 3, {}), sb = level.nav->SamplePosition(b, 3, {});
+        if (sa && sb)
+            pairs.emplace_back(sa->position, sb->position);
+    }
+    std::vector<double> times;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& [a, b] = pairs[i++ % pairs.size()];
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(level.nav->CalculatePath(a, b, {}));
+        times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
+                     times.end());
+    state.counters["median_us"] = times[times.size() / 2] * 1e6;
+}
+BENCHMARK(BM_NavFindPath)->Unit(benchmark::kMicrosecond);
+
+// 1,000 survivors walking to random points; arg 1 turns avoidance on.
+void BM_NavCrowdTick(benchmark::State& state) {
+    Level level(state.range(0) != 0);
+    auto data = level.Build();
+    Random random(11);
+    std::vector<NavMeshAgent*> agents;
+    auto target = [&] {
+        return Vector3(random.RangeFloat(-90.0f, 90.0f), 0, random.RangeFloat(-90.0f, 90.0f));
+    };
+    while (agents.size() < 1000) {
+        auto at = level.nav->SamplePosition(target(), 3, {});
+        if (!at)
+            continue;
+        GameObject* o = level.engine.scene().CreateGameObject("Survivor");
+        o->transform().SetPosition(at->position);
+        agents.push_back(o->AddComponent<NavMeshAgent>());
+        agents.back()->SetDestination(target());
+    }
+    level.engine.time().deltaTime = 1.0f / 60.0f;
+    for (int i = 0; i < 30; ++i) // paths planned, everyone under way
+        level.nav->Frame(level.engine);
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        level.nav->Frame(level.engine);
+        total += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    state.counters["us_per_agent"] = total / static_cast<double>(state.iterations()) / 1000.0 * 1e6;
+}
+BENCHMARK(BM_NavCrowdTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace rh
