@@ -7,6 +7,7 @@
 #include "economy/AbstractStorage.h"
 #include "economy/SimpleCraftItem.h"
 #include "economy/SimpleStorage.h"
+#include "navigation/NavigationTypes.h"
 #include "persistence/SavingManager.h"
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes() {
     done = true;
     RegisterPlatformComponents();
     RegisterConfigAssets();
+    RegisterNavigationTypes();
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<MainRefs>("MainRefs");
     r.RegisterComponent<Main>("Main");

@@ -2,7 +2,6 @@
 
 #include "navigation/GeometryHelperForNavMeshUpdater.h"
 #include "navigation/NavMeshUpdater.h"
-#include "platform/navigation/NavMeshModifier.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace rh {
@@ -13,7 +12,6 @@ void RegisterNavigationTypes() {
         return;
     done = true;
     auto& r = TypeRegistry::Instance();
-    r.RegisterComponent<NavMeshModifier>("NavMeshModifier");
     r.RegisterComponent<NavMeshUpdater>("NavMeshUpdater");
     r.RegisterComponent<GeometryHelperForNavMeshUpdater>("GeometryHelperForNavMeshUpdater");
 }

@@ -11,7 +11,8 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
-#include "platform/navigation/NullNavigation.h"
+#include "platform/navigation/NavMeshModifier.h"
+#include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -20,6 +21,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/ShapeRenderer.h"
 
 namespace rh {
 
@@ -32,12 +34,14 @@ void RegisterPlatformComponents() {
     r.RegisterComponent<NavMeshAgent>("NavMeshAgent");
     r.RegisterComponent<NavMeshObstacle>("NavMeshObstacle");
     r.RegisterComponent<NavMeshSurface>("NavMeshSurface");
+    r.RegisterComponent<NavMeshModifier>("NavMeshModifier");
     r.RegisterComponent<Camera>("Camera");
     r.RegisterComponent<AudioSource>("AudioSource");
     r.RegisterComponent<Animator>("Animator");
     r.RegisterComponent<ParticleSystem>("ParticleSystem");
     r.RegisterComponent<LineRenderer>("LineRenderer");
     r.RegisterComponent<Outline>("Outline");
+    r.RegisterComponent<ShapeRenderer>("ShapeRenderer");
 }
 
 void AddPlatformSystems(Engine& engine, PlatformBackends backends) {
@@ -45,7 +49,7 @@ void AddPlatformSystems(Engine& engine, PlatformBackends backends) {
     if (backends.navigation)
         engine.AddSystem(std::move(backends.navigation));
     else
-        engine.AddSystem(std::make_unique<NullNavigation>());
+        engine.AddSystem(std::make_unique<RecastNavigation>());
     engine.AddSystem(std::make_unique<AnimationSystem>());
     engine.AddSystem(std::make_unique<EffectsSystem>());
     engine.AddSystem(std::make_unique<AudioSystem>(std::move(backends.audio)));
