@@ -1,46 +1,86 @@
-// The game. Until the desktop window lands it plays headless, on simulated time, printing progress.
+// The game: a window when there is a display (or SDL_VIDEODRIVER names one), else the same level played
+// headless on simulated time, printing progress.
 #include "app/runner/Runner.h"
+
+#ifdef RH_HAS_DESKTOP
+#include "platform/sdl/DesktopWindow.h"
+#endif
+
+#include "platform/text/Numbers.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
 
 namespace {
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (w && *w) || (driver && *driver);
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    rh::RunOptions options;
-    if (auto error = rh::ParseRunOptions(argc, argv, options, {"--duration"})) {
-        std::cerr << "railhaven: " << *error << "\n";
-        return 64;
+std::optional<std::string> Value(const std::vector<std::string>& extra, const std::string& flag) {
+    for (size_t i = 0; i < extra.size(); ++i) {
+        if (extra[i] == flag && i + 1 < extra.size())
+            return extra[i + 1];
+        if (extra[i].rfind(flag + "=", 0) == 0)
+            return extra[i].substr(flag.size() + 1);
     }
-    if (options.help) {
-        std::cout << "usage: railhaven [options]\n\n"
-                  << rh::RunOptionsHelp()
-                  << "  --headless        play without a window (also when no display is found)\n"
-                  << "  --duration S      headless: seconds of game time to play (default 600)\n";
-        return 0;
+    return std::nullopt;
+}
+
+std::optional<int> WholeNumber(const std::optional<std::string>& s, int lo, int hi) {
+    if (!s)
+        return std::nullopt;
+    auto v = rh::ParseInvariantDouble(*s);
+    if (!v || *v < lo || *v > hi || *v != static_cast<double>(static_cast<int>(*v)))
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+// Exit codes of runs that asked for a window and got none.
+constexpr int kNoWindowInThisBuild = 69;
+constexpr int kNoWindowHere = 70;
+
+struct WindowRequest {
+    std::optional<std::filesystem::path> screenshot;
+    int frames = 3;
+    int benchFrames = 0;
+    int width = 540, height = 960;
+    bool needsWindow() const { return screenshot || benchFrames > 0; }
+};
+
+std::optional<std::string> ParseWindowRequest(const std::vector<std::string>& extra, WindowRequest& out) {
+    if (auto s = Value(extra, "--screenshot"))
+        out.screenshot = std::filesystem::path(*s);
+    if (auto f = Value(extra, "--frames")) {
+        auto n = WholeNumber(f, 1, 100000);
+        if (!n)
+            return "--frames takes a whole number from 1";
+        out.frames = *n;
     }
-    if (options.contentDir.empty())
-        options.contentDir = rh::DefaultContentDir(argv[0]);
-    double duration = 600;
-    for (size_t i = 0; i < options.extra.size(); ++i)
-        if (options.extra[i] == "--duration" && i + 1 < options.extra.size())
-            duration = std::atof(options.extra[i + 1].c_str());
-    if (!options.headless) {
-        if (HasDisplay())
-            std::cerr << "railhaven: this build has no desktop window yet; playing headless\n";
-        else
-            std::cerr << "railhaven: no display found; playing headless\n";
+    if (auto f = Value(extra, "--bench-frames")) {
+        auto n = WholeNumber(f, 1, 1000000);
+        if (!n)
+            return "--bench-frames takes a whole number from 1";
+        out.benchFrames = *n;
     }
-    rh::Runner runner(options);
-    if (!runner.Start(std::cerr))
-        return 1;
+    if (auto s = Value(extra, "--size")) {
+        auto x = s->find('x');
+        auto w = x == std::string::npos ? std::nullopt : WholeNumber(s->substr(0, x), 64, 16384);
+        auto h = x == std::string::npos ? std::nullopt : WholeNumber(s->substr(x + 1), 64, 16384);
+        if (!w || !h)
+            return "--size takes WIDTHxHEIGHT, for example 540x960";
+        out.width = *w;
+        out.height = *h;
+    }
+    return std::nullopt;
+}
+
+int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double duration) {
     if (options.script) {
         std::ifstream in(*options.script);
         if (!in) {
@@ -59,4 +99,82 @@ int main(int argc, char** argv) {
     }
     std::cout << "played " << duration << " s of " << options.scene << "\n";
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    rh::RunOptions options;
+    if (auto error = rh::ParseRunOptions(argc, argv, options,
+                                         {"--duration", "--screenshot", "--frames", "--bench-frames", "--size"})) {
+        std::cerr << "railhaven: " << *error << "\n";
+        return 64;
+    }
+    if (options.help) {
+        std::cout << "usage: railhaven [options]\n\n"
+                  << rh::RunOptionsHelp()
+                  << "  --headless        play without a window (also when no display is found)\n"
+                  << "  --duration S      headless: seconds of game time to play (default 600)\n"
+                  << "  --size WxH        window size in points (default 540x960)\n"
+                  << "  --screenshot FILE render --frames frames, write the last as a PNG and exit\n"
+                  << "  --frames N        frames before the screenshot (default 3)\n"
+                  << "  --bench-frames N  render N frames as fast as possible and print the frame times\n"
+                  << "keys: Escape quits, F12 writes a screenshot to the data folder\n";
+        return 0;
+    }
+    if (options.contentDir.empty())
+        options.contentDir = rh::DefaultContentDir(argv[0]);
+    double duration = 600;
+    if (auto d = Value(options.extra, "--duration")) {
+        auto v = rh::ParseInvariantDouble(*d);
+        if (!v || *v < 0) {
+            std::cerr << "railhaven: --duration takes a number of seconds\n";
+            return 64;
+        }
+        duration = *v;
+    }
+
+    WindowRequest request;
+    if (auto error = ParseWindowRequest(options.extra, request)) {
+        std::cerr << "railhaven: " << *error << "\n";
+        return 64;
+    }
+#ifdef RH_HAS_DESKTOP
+    if (!options.headless) {
+        rh::DesktopOptions desktop;
+        desktop.screenshot = request.screenshot;
+        desktop.frames = request.frames;
+        desktop.benchFrames = request.benchFrames;
+        desktop.width = request.width;
+        desktop.height = request.height;
+        if (!HasDisplay()) {
+            std::cerr << "railhaven: no display found; playing headless\n";
+        } else if (auto window = rh::DesktopWindow::Open(desktop, std::cerr)) {
+            rh::Runner runner(options);
+            if (!runner.Start(std::cerr, window->MakeBackends(options.contentDir, std::cerr), window->fixedStep()))
+                return 1;
+            if (!runner.dataDir().empty())
+                window->SetScreenshotDir(runner.dataDir() / "screenshots");
+            return window->Run(runner.engine(), std::cout, std::cerr);
+        } else if (!request.needsWindow()) {
+            std::cerr << "railhaven: playing headless instead\n";
+        }
+    }
+    if (request.needsWindow()) {
+        std::cerr << "railhaven: screenshots and frame timings need a window\n";
+        return kNoWindowHere;
+    }
+#else
+    if (request.needsWindow()) {
+        std::cerr << "railhaven: this build has no desktop window, so no screenshots or frame timings\n";
+        return kNoWindowInThisBuild;
+    }
+    if (!options.headless)
+        std::cerr << (HasDisplay() ? "railhaven: this build has no desktop window; playing headless\n"
+                                   : "railhaven: no display found; playing headless\n");
+#endif
+
+    rh::Runner runner(options);
+    if (!runner.Start(std::cerr))
+        return 1;
+    return PlayHeadless(runner, options, duration);
 }

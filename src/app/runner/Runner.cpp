@@ -204,13 +204,17 @@ Runner::Runner(RunOptions options) : options_(std::move(options)) {}
 Runner::~Runner() = default;
 
 bool Runner::Start(std::ostream& err) {
+    return Start(err, PlatformBackends{}, true);
+}
+
+bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedClock) {
     RegisterEverything();
     EngineOptions eo;
     eo.contentDir = options_.contentDir;
-    eo.simulatedClock = true;
+    eo.simulatedClock = simulatedClock;
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
-    AddPlatformSystems(*engine_);
+    AddPlatformSystems(*engine_, std::move(backends));
     Random::Global().Seed(options_.seed);
     auto dir = ResolveDataDirectory(options_.dataDir);
     if (!dir.Ok()) {

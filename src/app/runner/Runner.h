@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/PlatformTypes.h"
 #include "platform/scene/Engine.h"
 
 #include <filesystem>
@@ -50,6 +51,9 @@ public:
 
     // Builds the engine and loads the scene; false (with the problems on `err`) when it cannot.
     bool Start(std::ostream& err);
+    // The same with real back ends (a window's renderer and sound) and, when `simulatedClock` is false,
+    // the system clock: the desktop game drives the loop with real time.
+    bool Start(std::ostream& err, PlatformBackends backends, bool simulatedClock);
     // Runs commands until `quit` or the end of input. Returns the process exit code.
     int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
     // Runs one line; false when it failed.

@@ -1,0 +1,153 @@
+// The desktop build draws a small fixture scene offscreen; the test reads back pixels it can predict from
+// the scene: flat ground and box tops show their authored colours exactly, a half-transparent box blends
+// half and half with the ground, the outline shows its colour just outside its box, and the debug panel
+// has its colour and some text.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rh {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path GameExecutable() {
+    if (const char* g = std::getenv("RH_GAME_EXE"); g && *g)
+        return g;
+    // Built beside the headless runner.
+    if (const char* h = std::getenv("RH_HEADLESS_EXE"); h && *h)
+        return fs::path(h).parent_path() / "railhaven";
+    return {};
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Image {
+public:
+    explicit Image(const fs::path& file) {
+        data_.reset(stbi_load(file.string().c_str(), &w_, &h_, &channels_, 3));
+    }
+    bool ok() const { return data_ != nullptr; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // x from the left, y from the top.
+    Rgb At(int x, int y) const {
+        const unsigned char* p = data_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    struct Free {
+        void operator()(unsigned char* p) const { stbi_image_free(p); }
+    };
+    std::unique_ptr<unsigned char, Free> data_;
+    int w_ = 0, h_ = 0, channels_ = 0;
+};
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 4) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+class DesktopRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fs::path exe = GameExecutable();
+        if (exe.empty() || !fs::exists(exe))
+            return;
+        dir_ = fs::temp_directory_path() / ("rh_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        fs::path content = fs::path(RH_TEST_FIXTURES).parent_path() / "desktop" / "content";
+        std::ostringstream cmd;
+        // The offscreen driver needs no display; the dummy audio driver no sound card.
+        cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" << exe.string() << "' --content '"
+            << content.string() << "' --scene RenderFixture --size 960x540 --frames 3 --screenshot '"
+            << (dir_ / "out.png").string() << "' --data-dir '" << (dir_ / "data").string() << "' > '"
+            << (dir_ / "log.txt").string() << "' 2>&1";
+        int status = std::system(cmd.str().c_str());
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        image_ = std::make_unique<Image>(dir_ / "out.png");
+    }
+    static void TearDownTestSuite() {
+        image_.reset();
+        std::error_code ec;
+        if (!dir_.empty())
+            fs::remove_all(dir_, ec);
+    }
+    void SetUp() override {
+        if (!image_)
+            GTEST_SKIP() << "the game is not built";
+        if (exitCode_ == kBuiltWithoutWindow)
+            GTEST_SKIP() << "the game was built without its desktop window";
+        std::ifstream log(dir_ / "log.txt");
+        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(exitCode_, 0) << text;
+        ASSERT_TRUE(image_->ok()) << text;
+        ASSERT_EQ(image_->width(), 960);
+        ASSERT_EQ(image_->height(), 540);
+    }
+    const Image& image() const { return *image_; }
+
+    // The fixture's camera looks straight down over 10 world units of height: 54 pixels a unit, world
+    // x to the right and z up, the origin in the middle.
+    static constexpr int kPixelsPerUnit = 54;
+    static constexpr int kBuiltWithoutWindow = 69;
+    static int X(float worldX) { return 480 + static_cast<int>(worldX * kPixelsPerUnit); }
+    static int Y(float worldZ) { return 270 - static_cast<int>(worldZ * kPixelsPerUnit); }
+
+    static inline fs::path dir_;
+    static inline int exitCode_ = -1;
+    static inline std::unique_ptr<Image> image_;
+};
+
+TEST_F(DesktopRenderTest, GroundAndBoxTopsShowTheirAuthoredColours) {
+    const Rgb ground{0x3c, 0x8c, 0x50};
+    for (auto [x, z] : {std::pair{6.0f, 3.5f}, {-6.0f, -3.5f}, {1.5f, -2.0f}})
+        EXPECT_TRUE(Near(image().At(X(x), Y(z)), ground)) << "ground at " << x << ", " << z;
+    EXPECT_TRUE(Near(image().At(X(0), Y(0)), {0xd0, 0x30, 0x30})) << "the crate's top";
+}
+
+TEST_F(DesktopRenderTest, HalfTransparentBoxBlendsWithTheGround) {
+    // Half the ghost's colour over half the ground's.
+    EXPECT_TRUE(Near(image().At(X(-3), Y(0)), {(0x20 + 0x3c) / 2, (0x40 + 0x8c) / 2, (0xff + 0x50) / 2}, 5));
+}
+
+TEST_F(DesktopRenderTest, OutlineSurroundsOnlyTheHighlightedBox) {
+    // Two pixels past the box's edge lies the four-pixel outline; the box itself keeps its colour.
+    int edge = X(3.5f);
+    EXPECT_TRUE(Near(image().At(edge + 2, Y(0)), {0xff, 0xff, 0x00}, 6));
+    EXPECT_TRUE(Near(image().At(X(3), Y(0)), {0x80, 0x80, 0x80}));
+    EXPECT_TRUE(Near(image().At(edge + 12, Y(0)), {0x3c, 0x8c, 0x50}));
+    // The crate has no outline.
+    EXPECT_TRUE(Near(image().At(X(0.5f) + 2, Y(0)), {0x3c, 0x8c, 0x50}, 20));
+}
+
+TEST_F(DesktopRenderTest, DebugPanelHasItsColourAndText) {
+    // The panel spans x 8..218, y 8.. in the top left corner; its padding is plain panel colour.
+    EXPECT_TRUE(Near(image().At(208, 10), {23, 28, 38}, 3));
+    int bright = 0;
+    for (int y = 10; y < 34; ++y)
+        for (int x = 12; x < 150; ++x) {
+            Rgb p = image().At(x, y);
+            bright += (p.r + p.g + p.b) > 450;
+        }
+    EXPECT_GT(bright, 30) << "the scene's name is written in the panel";
+}
+
+} // namespace
+} // namespace rh
