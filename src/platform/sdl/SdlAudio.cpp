@@ -190,15 +190,15 @@ std::unique_ptr<IAudioBackend> MakeDesktopAudio(const std::filesystem::path& sou
     for (const auto& entry : std::filesystem::directory_iterator(soundsDir, ec)) {
         if (entry.path().extension() != ".wav")
             continue;
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavFormat;
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
-        if (!SDL_LoadWAV(entry.path().string().c_str(), &spec, &buffer, &bytes))
+        if (!SDL_LoadWAV(entry.path().string().c_str(), &wavFormat, &buffer, &bytes))
             continue;
-        int frame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-        if (frame > 0 && spec.freq > 0)
+        int frame = wavFormat.channels * (SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
+        if (frame > 0 && wavFormat.freq > 0)
             silent->SetClipLength(entry.path().stem().string(),
-                                  static_cast<float>(bytes) / static_cast<float>(frame * spec.freq));
+                                  static_cast<float>(bytes) / static_cast<float>(frame * wavFormat.freq));
         SDL_FreeWAV(buffer);
     }
     return silent;
