@@ -5,8 +5,15 @@
 #include "core/Services.h"
 #include "core/config/ConfigAssets.h"
 #include "economy/AbstractStorage.h"
+#include "economy/BackPack.h"
+#include "economy/Bedroom.h"
+#include "economy/ContainerStorage.h"
 #include "economy/SimpleCraftItem.h"
+#include "economy/SimpleCraftItemStorageItem.h"
 #include "economy/SimpleStorage.h"
+#include "economy/StuffStorage.h"
+#include "economy/TrainResourceStorage.h"
+#include "economy/UniqueResourceStorage.h"
 #include "navigation/NavigationTypes.h"
 #include "persistence/SavingManager.h"
 #include "platform/PlatformTypes.h"
@@ -47,8 +54,16 @@ void RegisterGameTypes() {
     r.RegisterComponent<ItemImprovement>("ItemImprovement");
     r.RegisterComponent<AbstractStorage>("AbstractStorage");
     r.RegisterComponent<SimpleCraftItem>("SimpleCraftItem");
-    r.RegisterComponent<StorageCraftItem>("StorageCraftItem");
+    // The older name stays loadable; registered first so that lookups by type answer the real name.
+    r.RegisterComponent<SimpleCraftItemStorageItem>("StorageCraftItem");
+    r.RegisterComponent<SimpleCraftItemStorageItem>("SimpleCraftItemStorageItem");
+    r.RegisterComponent<BackPack>("BackPack");
+    r.RegisterComponent<Bedroom>("Bedroom");
     r.RegisterComponent<SimpleStorage>("SimpleStorage");
+    r.RegisterComponent<UniqueResourceStorage>("UniqueResourceStorage");
+    r.RegisterComponent<TrainResourceStorage>("TrainResourceStorage");
+    r.RegisterComponent<ContainerStorage>("ContainerStorage");
+    r.RegisterComponent<StuffStorage>("StuffStorage");
     r.RegisterComponent<AbstractResourceCollector>("AbstractResourceCollector");
 }
 

@@ -1,5 +1,7 @@
 #include "economy/AbstractStorage.h"
 
+#include "core/Main.h"
+
 #include <algorithm>
 
 namespace rh {
@@ -25,6 +27,19 @@ bool AbstractStorage::HaveStorageResource(ResourceType type, float count) const 
 
 float AbstractStorage::GetStorageCapacity() const {
     return SOData ? SOData->capacity * static_cast<float>(level) : 0.0f;
+}
+
+float AbstractStorage::GetStorageFreeSpace(ResourceType type) {
+    if (level <= 0)
+        return 0.0f;
+    Main* m = main.Get();
+    float capacity = m ? m->GetStorageCapacity(*this) : GetStorageCapacity();
+    return capacity - GetAlreadyCollectedResource(type);
+}
+
+void AbstractStorage::TakeStorageResource(ResourceType type, float count) {
+    SpendResource(type, count);
+    UpdateVisualStorageResourceCount(type);
 }
 
 void AbstractStorage::ReleaseReservedResources(ResourceType type, float count) {

@@ -1,7 +1,13 @@
 #include "economy/ItemImprovement.h"
 
+#include "core/Main.h"
+#include "platform/io/Log.h"
+#include "platform/reflect/Enum.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 namespace rh {
@@ -11,6 +17,131 @@ std::shared_ptr<CollectablesItemCount> ItemImprovement::FindEntry(ResourceType t
         if (e && e->resourceType == type)
             return e;
     return nullptr;
+}
+
+namespace {
+bool IsLevelNode(const GameObject& child) {
+    return child.name().find("Level") != std::string::npos;
+}
+} // namespace
+
+void ItemImprovement::Start() {
+    MainRefs::Start();
+    SetItemLevel(level);
+    craftTimer.OnTimerReached.Clear();
+    craftTimer.OnTimerReached.Add(RefAs<ItemImprovement>(), [this] { AssemblingComplete(); });
+}
+
+void ItemImprovement::StartAssembling(float time, int count) {
+    craftTimer.StartTimer(time, count);
+    OnAssemblingStartProcedure();
+    OnAssemblingStart.Invoke();
+    OnAssemblingStartSendItem.Invoke(this);
+}
+
+void ItemImprovement::ChangeAssemblingTime(float time) {
+    // Restarting with a single step would drop every worker's share of the speed-up.
+    craftTimer.StartTimer(time, craftTimer.count);
+}
+
+void ItemImprovement::AssemblingComplete() {
+    ImproveLevel();
+    isInImproveProgress = false;
+    if (Main* m = main.Get())
+        m->AddItemToStorage(this, ResourceType::unknown);
+    OnAssemblingCompleteProcedure();
+    OnAssemblingComplete.Invoke();
+    OnAssemblingCompleteSendItem.Invoke(this);
+}
+
+void ItemImprovement::OnAssemblingCompleteProcedure() {
+    if (collectedList_.empty())
+        return;
+    ResourceType first = collectedList_.front() ? collectedList_.front()->resourceType : ResourceType::none;
+    collectedList_.clear();
+    OnResourceCountChanged.Invoke(first, 0.0f);
+}
+
+void ItemImprovement::OnItemClick() {
+    actionTutorial.Invoke();
+}
+
+void ItemImprovement::ImproveLevel() {
+    level += 1;
+    SetItemLevel(level);
+}
+
+void ItemImprovement::SetItemLevel(int shownLevel) {
+    for (GameObject* child : gameObject().Children())
+        if (IsLevelNode(*child))
+            child->SetActive(false);
+    if (GameObject* model = gameObject().FindChild("Level " + std::to_string(shownLevel)))
+        model->SetActive(true);
+}
+
+int ItemImprovement::GetLevelsCount() const {
+    const GameObject* last = nullptr;
+    for (GameObject* child : gameObject().Children())
+        if (IsLevelNode(*child))
+            last = child;
+    if (!last)
+        return 0;
+    const std::string& name = last->name();
+    size_t blank = name.find(' ');
+    int value = 0;
+    const char* begin = blank == std::string::npos ? name.data() + name.size() : name.data() + blank + 1;
+    auto [end, ec] = std::from_chars(begin, name.data() + name.size(), value);
+    if (ec != std::errc() || end != name.data() + name.size()) {
+        // A misnamed model must not stop the game: say so and count no levels.
+        Log::Error("GetLevelsCount: \"" + name + "\" of " + gameObject().name() + " has no level number");
+        return 0;
+    }
+    return value;
+}
+
+void ItemImprovement::CreateGhost(const TemplateRef& ghostTemplate) {
+    if (!ghostTemplate || level > 0)
+        return;
+    ghostItem_ =
+        RefTo(engine().Instantiate(*ghostTemplate.get(), transform().position(), Quaternion::identity()));
+}
+
+bool ItemImprovement::IsIStorageItem() const {
+    return dynamic_cast<const IStorageItem*>(this) != nullptr;
+}
+
+void ItemImprovement::SpendResource(const NeedResource& line, int lvl, IScriptableObjectData* SOData) {
+    if (line.collectablesItemCount)
+        SpendResource(line.collectablesItemCount->resourceType, lvl, SOData);
+}
+
+void ItemImprovement::SpendResource(ResourceType type, int lvl, IScriptableObjectData* SOData) {
+    Main* m = main.Get();
+    if (!m) {
+        Log::Error("SpendResource: " + gameObject().name() + " has no Main to price " + EnumName(type));
+        return;
+    }
+    SpendResource(type, m->GetCraftPrice(type, SOData, lvl, nullptr));
+}
+
+void ItemImprovement::SpendResource(ResourceType type, float count) {
+    auto entry = FindEntry(type);
+    if (!entry)
+        return;
+    entry->count = std::max(entry->count - count, 0.0f);
+    OnResourceCountChanged.Invoke(type, entry->count);
+}
+
+void ItemImprovement::ShowConstructionStage(ResourceType type, bool keepDontHideOnStart) {
+    GameObject* stages = gameObject().FindChild("Level 0");
+    if (!stages)
+        return;
+    stages->SetActive(true);
+    for (GameObject* child : stages->Children())
+        if (!(keepDontHideOnStart && child->CompareTag("DontHideOnStart")))
+            child->SetActive(false);
+    if (GameObject* stage = stages->FindChild(type == ResourceType::none ? "PreCraftStage" : "CraftStage"))
+        stage->SetActive(true);
 }
 
 void ItemImprovement::ReceiveResource(ResourceType type, float count, bool reduceInCollectingResource) {

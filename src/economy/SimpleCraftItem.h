@@ -1,28 +1,22 @@
 #pragma once
-#include "core/config/RequiredResourcesSO.h"
-#include "economy/ItemImprovement.h"
-
-#include <memory>
+#include "economy/RequiredResourcesCraftItem.h"
 
 namespace rh {
 
-// A plain building or tool configured by one requirement asset. It takes deliveries and keeps its level;
-// the upgrade rules (when a level may be raised, what completion does) arrive with the camp economy.
-class SimpleCraftItem : public ItemImprovement {
+// A plain building or tool.
+class SimpleCraftItem : public RequiredResourcesCraftItem {
 public:
-    std::shared_ptr<RequiredResourcesSO> SOData;
+    bool isShowLevelStudies = false;
 
-    IScriptableObjectData* GetSOData() override { return SOData.get(); }
-    bool CanIImproveLevel(const Object*) override { return false; }
-    void ImproveLevelWithResource(ResourceType) override {}
+    // While not built and switched on: the construction stages; "DontHideOnStart" children stay.
+    void ImproveLevelWithResource(ResourceType type) override;
+    // The stock is used up, then the navigation mesh is rebuilt around the new model.
+    void OnAssemblingCompleteProcedure() override;
 
     template <class V> static void Fields(V& v) {
-        ItemImprovement::Fields(v);
-        v("SOData", &SimpleCraftItem::SOData, kFieldRequired);
+        RequiredResourcesCraftItem::Fields(v);
+        v("isShowLevelStudies", &SimpleCraftItem::isShowLevelStudies);
     }
 };
-
-// A built tool or building that also exists as one stored unit.
-class StorageCraftItem : public SimpleCraftItem, public IStorageItem {};
 
 } // namespace rh

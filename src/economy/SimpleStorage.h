@@ -1,14 +1,19 @@
 #pragma once
-#include "economy/AbstractStorage.h"
+#include "economy/LevelFolderStorage.h"
 
 namespace rh {
 
-// A storage of basic resources. Stock, capacity and reservations work; the unit models and the upgrade
-// rules arrive with the camp economy.
-class SimpleStorage : public AbstractStorage {
+// A storage of basic resources: the first ⌊stock⌋ models of the level's folder are shown.
+class SimpleStorage : public LevelFolderStorage {
 public:
-    bool CanIImproveLevel(const Object*) override { return false; }
-    void ImproveLevelWithResource(ResourceType) override {}
+    // While not built: the construction stages, every child of "Level 0" hidden first.
+    void ImproveLevelWithResource(ResourceType type) override;
+    void UpdateVisualStorageResourceCount(ResourceType type) override;
+
+protected:
+    void RedrawOnStart() override;
+    // Golden resources have no unit models here.
+    bool RedrawAfterUpgrade(ResourceType type) const override;
 };
 
 } // namespace rh
