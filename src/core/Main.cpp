@@ -188,9 +188,7 @@ void Main::AddItemToStorage(ItemImprovement* item, ResourceType craftType) {
         storage->ReceiveResource(craftType, 1.0f, true);
 }
 
-void Main::CreateGhostCraftItem(ItemImprovement&) {
-    // The ghost preview belongs to the craft item; it is built with the economy.
-}
+void Main::CreateGhostCraftItem(ItemImprovement& item) { item.CreateGhost(ghostCraftItem); }
 
 std::optional<std::vector<AbstractResourceCollector*>> Main::GetCollectorsWorkOnItem(ItemImprovement* item,
                                                                                      int mark) const {

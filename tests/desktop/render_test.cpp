@@ -74,8 +74,11 @@ protected:
         fs::create_directories(dir_);
         fs::path content = fs::path(RH_TEST_FIXTURES).parent_path() / "desktop" / "content";
         std::ostringstream cmd;
-        // The offscreen driver needs no display; the dummy audio driver no sound card.
-        cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" << exe.string() << "' --content '"
+        // The offscreen driver needs no display; the dummy audio driver no sound card. The software GL
+        // driver keeps allocations until the process ends, so a sanitizer build checks the game's
+        // memory errors here but leaves leak checking to the engine's own tests.
+        cmd << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '"
+            << exe.string() << "' --content '"
             << content.string() << "' --scene RenderFixture --size 960x540 --frames 3 --screenshot '"
             << (dir_ / "out.png").string() << "' --data-dir '" << (dir_ / "data").string() << "' > '"
             << (dir_ / "log.txt").string() << "' 2>&1";

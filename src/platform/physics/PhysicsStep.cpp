@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/scene/Scene.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -295,6 +296,8 @@ void PhysicsSystem::ColliderTornDown(Collider& dying) {
         Collider& survivor = a == &dying ? *b : *a;
         if (survivor.IsDestroyRequested())
             continue; // both sides are going
+        if (Scene* s = survivor.gameObject().scene(); s && s->IsClearing())
+            continue; // the whole scene is going: nobody is left to tell
         const bool trigger = std::get<2>(key);
         Collision record;
         if (!trigger) {

@@ -350,6 +350,7 @@ void Scene::FlushDestroys(double now) {
 }
 
 void Scene::Clear(bool keepSurvivors) {
+    clearing_ = true;
     std::vector<GameObject*> doomed;
     for (auto& r : roots_)
         if (!keepSurvivors || !r->dontDestroyOnLoad_)
@@ -361,6 +362,7 @@ void Scene::Clear(bool keepSurvivors) {
         delayedDestroys_.clear();
     }
     Compact();
+    clearing_ = false;
 }
 
 void Scene::Compact() {

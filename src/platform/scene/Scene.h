@@ -28,6 +28,9 @@ public:
     void BeginLoad() { loading_ = true; }
     void EndLoad();
     bool IsLoading() const { return loading_; }
+    // True while the whole scene is being torn down (a scene change or shutdown): teardown callbacks
+    // should not start new conversations between objects that are all going.
+    bool IsClearing() const { return clearing_; }
 
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
     // Takes a built hierarchy (for example a template copy) into the scene under `parent`.
@@ -92,6 +95,7 @@ private:
     std::vector<Pending> delayedDestroys_;
     bool loading_ = false;
     bool flushing_ = false;
+    bool clearing_ = false;
 };
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
