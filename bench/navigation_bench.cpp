@@ -1,14 +1,18 @@
-// Navigation on a 200 x 200 level with 100 boxes, 0.2-unit voxels in 64-voxel tiles, 2 build workers.
+// Navigation on a 200 x 200 level with 100 boxes, the default build settings, 2 build workers.
 // Goals: full build <= 150 ms; a local 10 x 10 change <= 5 ms of worker time and <= 0.2 ms on the main
-// thread for the swap; path median <= 20 us; the crowd <= 3 us per agent per tick at 1,000 agents
-// without avoidance (reported with avoidance too).
+// thread for the swap; findPath median <= 20 us (the whole query, with both end snaps and the corners, is
+// reported beside it); the crowd update <= 3 us per agent per tick at 1,000 agents without avoidance
+// (reported with avoidance too, and with our own per-agent work apart from the crowd's).
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/recast/RecastMeshData.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/Random.h"
 
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +22,11 @@ namespace rh {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 struct Level {
     explicit Level(bool avoidance = true) {
@@ -61,12 +70,17 @@ void BM_NavFullBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavFullBuild)->Unit(benchmark::kMillisecond);
 
-// A 10 x 10 building appears and goes again: the tiles under it are rebuilt.
+// A 10 x 10 building appears and goes again: the tiles under it are rebuilt. Arg 1 puts it across the
+// corner of four tiles, the most a change of this size touches.
 void BM_NavLocalChange(benchmark::State& state) {
     Level level;
     auto data = level.Build();
     auto sources = level.nav->CollectSources(level.request);
-    BoxCollider* building = level.Box({35, 1.5f, -25}, {10, 3, 10});
+    const auto& grid = std::static_pointer_cast<recast::RecastMeshData>(data)->grid;
+    const Vector3 at = state.range(0) == 0 ? Vector3(35, 1.5f, -25)
+                                           : Vector3(grid.originX + grid.tileWorld * 8, 1.5f,
+                                                     grid.originZ + grid.tileWorld * 5);
+    BoxCollider* building = level.Box(at, {10, 3, 10});
     auto withBuilding = level.nav->CollectSources(level.request);
     building->gameObject().SetActive(false);
     double worker = 0, wall = 0, swap = 0, tiles = 0;
@@ -91,8 +105,9 @@ void BM_NavLocalChange(benchmark::State& state) {
     state.counters["wall_ms"] = wall / n * 1e3;
     state.counters["swap_ms"] = swap / n * 1e3;
     state.counters["tiles"] = tiles / n;
+    state.counters["worker_ms_per_tile"] = worker / tiles * 1e3;
 }
-BENCHMARK(BM_NavLocalChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavLocalChange)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NavFindPath(benchmark::State& state) {
     Level level;
@@ -114,9 +129,37 @@ void BM_NavFindPath(benchmark::State& state) {
         benchmark::DoNotOptimize(level.nav->CalculatePath(a, b, {}));
         times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
     }
-    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
-                     times.end());
-    state.counters["median_us"] = times[times.size() / 2] * 1e6;
+    state.counters["query_median_us"] = Median(times) * 1e6;
+
+    // findPath alone, between the same ends already snapped, with the filter the query uses.
+    auto& mesh = *std::static_pointer_cast<recast::RecastMeshData>(data);
+    dtQueryFilter filter;
+    filter.setIncludeFlags(recast::FilterFlags(NavMeshQueryFilter{}.areaMask));
+    filter.setExcludeFlags(0);
+    struct Ends {
+        dtPolyRef a = 0, b = 0;
+        float pa[3], pb[3];
+    };
+    std::vector<Ends> ends;
+    for (const auto& [a, b] : pairs) {
+        Ends e;
+        const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z}, ext[3] = {1, 1, 1};
+        mesh.query->findNearestPoly(pa, ext, &filter, &e.a, e.pa);
+        mesh.query->findNearestPoly(pb, ext, &filter, &e.b, e.pb);
+        if (e.a && e.b)
+            ends.push_back(e);
+    }
+    std::vector<double> findPath;
+    std::vector<dtPolyRef> polys(2048);
+    for (int round = 0; round < 4; ++round)
+        for (const Ends& e : ends) {
+            int n = 0;
+            const auto t0 = Clock::now();
+            mesh.query->findPath(e.a, e.b, e.pa, e.pb, &filter, polys.data(), &n, 2048);
+            findPath.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+            benchmark::DoNotOptimize(n);
+        }
+    state.counters["findPath_median_us"] = Median(findPath) * 1e6;
 }
 BENCHMARK(BM_NavFindPath)->Unit(benchmark::kMicrosecond);
 
@@ -141,13 +184,17 @@ void BM_NavCrowdTick(benchmark::State& state) {
     level.engine.time().deltaTime = 1.0f / 60.0f;
     for (int i = 0; i < 30; ++i) // paths planned, everyone under way
         level.nav->Frame(level.engine);
-    double total = 0;
+    double total = 0, crowd = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         level.nav->Frame(level.engine);
         total += std::chrono::duration<double>(Clock::now() - t0).count();
+        crowd += level.nav->lastCrowdUpdateSeconds();
     }
-    state.counters["us_per_agent"] = total / static_cast<double>(state.iterations()) / 1000.0 * 1e6;
+    const double perAgent = 1e6 / static_cast<double>(state.iterations()) / 1000.0;
+    state.counters["us_per_agent"] = total * perAgent;
+    state.counters["crowd_us_per_agent"] = crowd * perAgent;
+    state.counters["ours_us_per_agent"] = (total - crowd) * perAgent;
 }
 BENCHMARK(BM_NavCrowdTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

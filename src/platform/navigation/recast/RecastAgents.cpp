@@ -10,6 +10,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace rh {
@@ -44,6 +45,14 @@ float RemainingAlongCorners(const dtCrowdAgent& ag) {
     return total;
 }
 
+// How far an agent looks for neighbours and walls. Avoidance steers by what it sees within a dozen radii;
+// without it they only push apart agents that overlap, which are closer than the two radii summed, so a
+// short range (any neighbour up to three times as wide) gives the same moves at a fraction of the
+// crowd's proximity queries.
+float NeighbourRange(float radius, bool avoidance) {
+    return radius * (avoidance ? 12.0f : 4.0f);
+}
+
 } // namespace
 
 RecastNavigation::AgentSlot* RecastNavigation::Slot(const NavMeshAgent& agent) {
@@ -65,9 +74,10 @@ RecastNavigation::AgentSlot& RecastNavigation::EnsureSlot(NavMeshAgent& agent) {
 
 void RecastNavigation::EraseSlot(size_t index) {
     Detach(slots_[index]);
+    slotIndex_.erase(slots_[index].agent);
+    // Slots keep their order (crowds are refilled in it); only the ones behind move down.
     slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(index));
-    slotIndex_.clear();
-    for (size_t i = 0; i < slots_.size(); ++i)
+    for (size_t i = index; i < slots_.size(); ++i)
         slotIndex_[slots_[i].agent] = i;
 }
 
@@ -85,7 +95,7 @@ bool RecastNavigation::AddToCrowd(AgentSlot& slot, RecastMeshData& data, const f
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = NeighbourRange(p.radius, options.avoidance);
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (options.avoidance)
@@ -274,7 +284,7 @@ void RecastNavigation::SyncParams(AgentSlot& slot, bool force) {
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.radius = std::max(a.radius, 0.01f);
     p.height = std::max(a.height, 0.01f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = NeighbourRange(p.radius, options.avoidance);
     p.pathOptimizationRange = p.radius * 30.0f;
     d->crowd->updateAgentParameters(slot.index, &p);
     if (arrived && !slot.stopped) {
@@ -361,11 +371,14 @@ void RecastNavigation::StepCrowds(Engine&, float dt) {
         if (s.index >= 0)
             SyncParams(s, false);
     }
+    lastCrowdSeconds_ = 0.0;
     if (dt <= 0.0f)
         return;
+    const auto start = std::chrono::steady_clock::now();
     for (auto& d : LiveData(0, true))
         if (d->crowd)
             d->crowd->update(dt, nullptr);
+    lastCrowdSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (AgentSlot& s : slots_)
         if (s.index >= 0 && !s.data.expired())
             ReadBack(s, dt);

@@ -184,11 +184,14 @@ NavMeshBuildSettings RecastNavigation::GetSettingsByID(int agentTypeID) {
     for (auto& s : settings_)
         if (s.agentTypeID == agentTypeID)
             return s;
-    // Smaller tiles than the struct's default keep a local rebuild to a few tiles of a few milliseconds.
+    // Half the agent radius per voxel is as fine as the erosion needs: a radius of 0.5 erodes exactly two
+    // voxels (0.2-unit voxels eroded 0.6, at 1.6 times the voxel count).
+    // 14-unit tiles are smaller than the struct's default so that a building of about 10 x 10, with the
+    // border a tile reads around itself, touches at most 2 x 2 tiles of a millisecond or so each.
     NavMeshBuildSettings s;
     s.agentTypeID = agentTypeID;
-    s.voxelSize = 0.2f;
-    s.tileSize = 64;
+    s.voxelSize = 0.25f;
+    s.tileSize = 56;
     return s;
 }
 

@@ -80,6 +80,8 @@ public:
     bool HasMesh();
     size_t PendingUpdates() const { return pending_.size(); }
     int workerThreads() const;
+    // Time the last step spent inside the Detour crowds, in seconds (for measurements only).
+    double lastCrowdUpdateSeconds() const { return lastCrowdSeconds_; }
 
     float replaceRadius = 10.0f;
     Options options;
@@ -153,6 +155,7 @@ private:
     std::deque<std::shared_ptr<RecastBuildOperation>> pending_;
     std::vector<AgentSlot> slots_;
     std::unordered_map<const NavMeshAgent*, size_t> slotIndex_;
+    double lastCrowdSeconds_ = 0.0;
 };
 
 // A rebuild started by UpdateNavMeshDataAsync. Done once its tiles are in the mesh.

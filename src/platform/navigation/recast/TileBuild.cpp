@@ -88,21 +88,44 @@ void FillSolid(rcContext* ctx, rcHeightfield& hf, const SolidShape& s, float wal
     const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((mx.z - hf.bmin[2]) / cs)));
     const unsigned char area = RecastArea(s.area);
     const float maxHeight = hf.bmax[1] - hf.bmin[1];
+    auto addColumn = [&](int x, int z, float bottom, float top, float ny) {
+        bottom -= hf.bmin[1];
+        top -= hf.bmin[1];
+        if (top < 0.0f || bottom > maxHeight)
+            return;
+        const int lo = std::clamp(static_cast<int>(std::floor(bottom / ch)), 0, RC_SPAN_MAX_HEIGHT);
+        const int hi = std::clamp(static_cast<int>(std::ceil(top / ch)), lo + 1, RC_SPAN_MAX_HEIGHT);
+        rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(lo), static_cast<unsigned short>(hi),
+                  ny >= walkableCos ? area : RC_NULL_AREA, climbCells);
+    };
+    if (s.shape == NavMeshBuildSourceShape::Box) {
+        // Most colliders are boxes standing upright (turned about the vertical at most): every column
+        // inside the footprint then spans the same heights, so no ray is needed per voxel column.
+        const Vector3 up = s.box.rotation * Vector3::up();
+        if (up.y >= 1.0f - 1e-6f) {
+            const Vector3 ax = s.box.rotation * Vector3::right();
+            const Vector3 az = s.box.rotation * Vector3::forward();
+            const Vector3 h = s.box.halfExtents;
+            const float bottom = s.box.center.y - h.y, top = s.box.center.y + h.y;
+            for (int z = z0; z <= z1; ++z) {
+                const float dz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * cs - s.box.center.z;
+                for (int x = x0; x <= x1; ++x) {
+                    const float dx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * cs - s.box.center.x;
+                    if (std::fabs(dx * ax.x + dz * ax.z) > h.x || std::fabs(dx * az.x + dz * az.z) > h.z)
+                        continue;
+                    addColumn(x, z, bottom, top, up.y);
+                }
+            }
+            return;
+        }
+    }
     for (int z = z0; z <= z1; ++z) {
         const float wz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * cs;
         for (int x = x0; x <= x1; ++x) {
             const float wx = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * cs;
             float bottom = 0, top = 0, ny = 0;
-            if (!VerticalExtent(s, wx, wz, bottom, top, ny))
-                continue;
-            bottom -= hf.bmin[1];
-            top -= hf.bmin[1];
-            if (top < 0.0f || bottom > maxHeight)
-                continue;
-            const int lo = std::clamp(static_cast<int>(std::floor(bottom / ch)), 0, RC_SPAN_MAX_HEIGHT);
-            const int hi = std::clamp(static_cast<int>(std::ceil(top / ch)), lo + 1, RC_SPAN_MAX_HEIGHT);
-            rcAddSpan(ctx, hf, x, z, static_cast<unsigned short>(lo), static_cast<unsigned short>(hi),
-                      ny >= walkableCos ? area : RC_NULL_AREA, climbCells);
+            if (VerticalExtent(s, wx, wz, bottom, top, ny))
+                addColumn(x, z, bottom, top, ny);
         }
     }
 }
