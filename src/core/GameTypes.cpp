@@ -19,6 +19,8 @@
 #include "platform/PlatformTypes.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "sources/AbstractResourceProducer.h"
+#include "sources/SimpleResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
 
 namespace rh {
@@ -65,6 +67,8 @@ void RegisterGameTypes() {
     r.RegisterComponent<ContainerStorage>("ContainerStorage");
     r.RegisterComponent<StuffStorage>("StuffStorage");
     r.RegisterComponent<AbstractResourceCollector>("AbstractResourceCollector");
+    r.RegisterComponent<AbstractResourceProducer>("AbstractResourceProducer");
+    r.RegisterComponent<SimpleResourceProducer>("SimpleResourceProducer");
 }
 
 } // namespace rh
