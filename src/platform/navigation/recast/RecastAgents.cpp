@@ -97,7 +97,10 @@ bool RecastNavigation::AddToCrowd(AgentSlot& slot, RecastMeshData& data, const f
     p.maxSpeed = std::max(a.speed, 0.0f);
     p.collisionQueryRange = NeighbourRange(p.radius, options.avoidance);
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // No per-tick visibility shortcut: the corners are string-pulled through the corridor every tick
+    // anyway and the topology pass re-plans it locally; the shortcut cost a fifth of the crowd's tick
+    // for the rare detour it trims on open camp ground.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
     if (options.avoidance)
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(options.avoidanceQuality, 0, 3));
