@@ -263,22 +263,26 @@ std::vector<Collider*> PhysicsSystem::Candidates(int mask, QueryTriggers trigger
     return out;
 }
 
+std::optional<RaycastHit> PhysicsSystem::SlotHit(std::uint32_t slot, Vector3 o, Vector3 dir,
+                                                 float maxDistance, int mask, QueryTriggers triggers) {
+    const Entry& e = entries_[slot];
+    if (!RayMeetsBounds(e.bounds, o, dir, maxDistance) || !Accepts(e, mask, triggers))
+        return std::nullopt;
+    auto hit = IntersectRay(o, dir, CurrentShape(slot));
+    if (!hit || hit->distance > maxDistance)
+        return std::nullopt;
+    return RaycastHit{o + dir * hit->distance, hit->normal, hit->distance, e.collider,
+                      &e.collider->gameObject()};
+}
+
 std::optional<RaycastHit> PhysicsSystem::RaycastGrid(Vector3 o, Vector3 dir, float maxDistance, int mask,
                                                      QueryTriggers triggers) {
     std::optional<RaycastHit> best;
     grid_.VisitRay(
         o, dir, maxDistance,
         [&](std::uint32_t slot) {
-            const Entry& e = entries_[slot];
-            if (!RayMeetsBounds(e.bounds, o, dir, maxDistance) || !Accepts(e, mask, triggers))
-                return;
-            const WorldShape& shape = CurrentShape(slot);
-            auto hit = IntersectRay(o, dir, shape);
-            if (!hit || hit->distance > maxDistance)
-                return;
-            RaycastHit h{o + dir * hit->distance, hit->normal, hit->distance, e.collider,
-                         &e.collider->gameObject()};
-            if (!best || Before(h, *best))
+            if (auto h = SlotHit(slot, o, dir, maxDistance, mask, triggers);
+                h && (!best || Before(*h, *best)))
                 best = h;
         },
         // A hit before the cell's far side cannot be beaten by anything further along.
@@ -293,13 +297,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAllGrid(Vector3 o, Vector3 dir, fl
     grid_.VisitRay(
         o, dir, maxDistance,
         [&](std::uint32_t slot) {
-            const Entry& e = entries_[slot];
-            if (!RayMeetsBounds(e.bounds, o, dir, maxDistance) || !Accepts(e, mask, triggers))
-                return;
-            const WorldShape& shape = CurrentShape(slot);
-            if (auto hit = IntersectRay(o, dir, shape); hit && hit->distance <= maxDistance)
-                hits.push_back({o + dir * hit->distance, hit->normal, hit->distance, e.collider,
-                                &e.collider->gameObject()});
+            if (auto h = SlotHit(slot, o, dir, maxDistance, mask, triggers))
+                hits.push_back(*h);
         },
         [](float) { return false; });
     ReplaceStale();

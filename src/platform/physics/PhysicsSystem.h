@@ -146,6 +146,9 @@ private:
     Rigidbody* ActiveBody(const Entry& e) const;
     BodyState* StateOf(const Rigidbody* rb);
 
+    // The hit of one grid entry, when it is accepted and within reach.
+    std::optional<RaycastHit> SlotHit(std::uint32_t slot, Vector3 origin, Vector3 dir, float maxDistance,
+                                      int mask, QueryTriggers triggers);
     std::optional<RaycastHit> RaycastGrid(Vector3 origin, Vector3 dir, float maxDistance, int mask,
                                           QueryTriggers triggers);
     std::vector<RaycastHit> RaycastAllGrid(Vector3 origin, Vector3 dir, float maxDistance, int mask,

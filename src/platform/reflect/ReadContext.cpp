@@ -2,7 +2,7 @@
 
 namespace rh {
 
-static std::string EscapePointerSegment(const std::string& s) {
+std::string JsonPointerToken(const std::string& s) {
     std::string out;
     for (char c : s) {
         if (c == '~')
@@ -24,7 +24,7 @@ std::string ReadContext::Pointer() const {
     std::string p;
     for (auto& s : path_) {
         p += '/';
-        p += EscapePointerSegment(s);
+        p += JsonPointerToken(s);
     }
     return p;
 }

@@ -76,5 +76,7 @@ struct CopyContext {
 };
 
 const char* JsonTypeName(const nlohmann::json& j);
+// One segment of a JSON pointer: '~' and '/' escaped as "~0" and "~1".
+std::string JsonPointerToken(const std::string& segment);
 
 } // namespace rh

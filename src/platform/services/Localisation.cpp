@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/io/Log.h"
+#include "platform/reflect/ReadContext.h"
 
 #include <algorithm>
 
@@ -17,19 +18,6 @@ bool IsPlainName(std::string_view s) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                c == '-';
     });
-}
-
-std::string PointerToken(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -74,7 +62,7 @@ bool TableLocalisation::SetLanguage(const std::string& language) {
         if (it->is_string())
             table.emplace(it.key(), it->get<std::string>());
         else
-            Log::Error(file.string() + ": /" + PointerToken(it.key()) + ": expected a string");
+            Log::Error(file.string() + ": /" + JsonPointerToken(it.key()) + ": expected a string");
     }
     table_ = std::move(table);
     language_ = language;
