@@ -18,13 +18,31 @@ constexpr ResourceType kWood = ResourceType::buildingMaterial;
 constexpr ResourceType kParts = ResourceType::parts;
 constexpr ResourceType kGolden = ResourceType::goldenBuildingMaterial;
 
-// A loot container as a storage sees it.
+// A loot container as a storage sees it: opened or not, and what its source still holds.
 class FakeLootContainer : public Component, public ILootContainer {
 public:
     bool hacked = false;
     float remain = 0;
     bool IsHacked() const override { return hacked; }
-    float GetRemainResourceCount(ResourceType type) const override { return type == kWood ? remain : 0; }
+    float GetRemainResourceCount(ResourceType type) override { return type == kWood ? remain : 0; }
+
+    void CreateOpenContainerTask() override {}
+    void OnPlayerTapObject() override {}
+    void SetHackedState(bool state) override { hacked = state; }
+    bool IsContainerEnable() const override { return true; }
+    void SetEnableState(bool, ILootContainer*) override {}
+    std::vector<ProduceResource> GetLootItems() const override { return {}; }
+    Transform& GetTransform() override { return transform(); }
+    bool IsVisible() const override { return gameObject().activeSelf(); }
+    void SetVisible(bool) override {}
+    IScriptableObjectData* GetSOData() override { return nullptr; }
+    CollectAnimationType GetOpenTypeAnim() const override { return CollectAnimationType::none; }
+    Timer* GetUnlockTimer() override { return nullptr; }
+    GameObject* GetOpenPoint() override { return &gameObject(); }
+    void SetCraftFillerUI(CraftFillerUI*) override {}
+    bool IsNeedTap() const override { return false; }
+    bool IsInHackProcess() const override { return false; }
+    std::vector<SoundType> GetSoundTypes() const override { return {}; }
 };
 
 class Storage : public GameFixture {

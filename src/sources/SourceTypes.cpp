@@ -1,0 +1,50 @@
+#include "sources/SourceTypes.h"
+
+#include "economy/AbstractStorage.h"
+#include "economy/ItemImprovement.h"
+#include "platform/effects/Outline.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "sources/HouseLootContainer.h"
+#include "sources/NotRecoveryDestroyResource.h"
+#include "sources/OilPump.h"
+#include "sources/OutlineNotSpawnContainers.h"
+#include "sources/PalleteResourceProducer.h"
+#include "sources/RecoverableResourceProducer.h"
+#include "sources/SectorLootContainersHelper.h"
+#include "sources/SmallLootContainer.h"
+#include "sources/SpawnedResourceProducer.h"
+#include "sources/StorageResourceProducer.h"
+#include "sources/TreeLootContainer.h"
+#include "survivors/HumanCraft.h"
+#include "ui/CraftFillerUI.h"
+
+namespace rh {
+
+void RegisterSourceTypes() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<TreeLootContainer>("TreeLootContainer");
+    r.RegisterComponent<HeapLootContainer>("HeapLootContainer");
+    r.RegisterComponent<SmallLootContainer>("SmallLootContainer");
+    r.RegisterComponent<OutlineNotSpawnResourceContainer>("OutlineNotSpawnResourceContainer");
+    r.RegisterComponent<OutlineNotSpawnHideResourceContainer>("OutlineNotSpawnHideResourceContainer");
+    r.RegisterComponent<OutlineNotSpawnRecoverResourceContainer>("OutlineNotSpawnRecoverResourceContainer");
+    r.RegisterComponent<OutlineNotSpawnShowHideRecoverResourceContainer>(
+        "OutlineNotSpawnShowHideRecoverResourceContainer");
+    r.RegisterComponent<HouseLootContainer>("HouseLootContainer");
+    r.RegisterComponent<PalleteResourceProducer>("PalleteResourceProducer");
+    r.RegisterComponent<RecoverableResourceProducer>("RecoverableResourceProducer");
+    r.RegisterComponent<NotRecoveryDestroyResource>("NotRecoveryDestroyResource");
+    r.RegisterComponent<NotRecoveryHideResource>("NotRecoveryHideResource");
+    r.RegisterComponent<LootDestroyResource>("LootDestroyResource");
+    r.RegisterComponent<CreatableResource>("CreatableResource");
+    r.RegisterComponent<StorageResourceProducer>("StorageResourceProducer");
+    r.RegisterComponent<OilPump>("OilPump");
+    r.RegisterComponent<SectorLootContainersHelper>("SectorLootContainersHelper");
+    r.RegisterComponent<CraftFillerUI>("CraftFillerUI");
+}
+
+} // namespace rh
