@@ -1,5 +1,6 @@
 // The game: a window when there is a display (or SDL_VIDEODRIVER names one), else the same level played
 // headless on simulated time, printing progress.
+#include "app/runner/AutoplayBot.h"
 #include "app/runner/Runner.h"
 
 #ifdef RH_HAS_DESKTOP
@@ -89,12 +90,19 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
         }
         return runner.RunScript(in, std::cout, std::cerr);
     }
-    const double step = 30;
-    for (double t = 0; t < duration; t += step) {
-        runner.AdvanceTime(std::min(step, duration - t));
-        auto& e = runner.engine();
-        std::cout << "t=" << static_cast<long>(e.time().time) << "s  scene " << e.scene().name() << ": "
-                  << e.scene().ObjectCount() << " objects, " << e.scene().ComponentCount() << " components\n";
+    // The bot decides every few seconds, as a player glancing at the camp would; progress every 30 s.
+    rh::AutoplayBot bot;
+    const double decide = 5, report = 30;
+    double nextReport = report;
+    for (double t = 0; t < duration; t += decide) {
+        if (std::string action = bot.Step(runner); !action.empty())
+            std::cout << "t=" << static_cast<long>(runner.engine().time().time) << "s  " << action << "\n";
+        runner.AdvanceTime(std::min(decide, duration - t));
+        if (t + decide >= nextReport || t + decide >= duration) {
+            nextReport += report;
+            std::cout << "t=" << static_cast<long>(runner.engine().time().time) << "s  "
+                      << rh::AutoplayBot::Progress(runner) << "\n";
+        }
         std::cout.flush();
     }
     std::cout << "played " << duration << " s of " << options.scene << "\n";
@@ -104,8 +112,8 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
 
 int main(int argc, char** argv) {
     rh::RunOptions options;
-    if (auto error = rh::ParseRunOptions(argc, argv, options,
-                                         {"--duration", "--screenshot", "--frames", "--bench-frames", "--size"})) {
+    if (auto error = rh::ParseRunOptions(
+            argc, argv, options, {"--duration", "--screenshot", "--frames", "--bench-frames", "--size"})) {
         std::cerr << "railhaven: " << *error << "\n";
         return 64;
     }
@@ -150,7 +158,8 @@ int main(int argc, char** argv) {
             std::cerr << "railhaven: no display found; playing headless\n";
         } else if (auto window = rh::DesktopWindow::Open(desktop, std::cerr)) {
             rh::Runner runner(options);
-            if (!runner.Start(std::cerr, window->MakeBackends(options.contentDir, std::cerr), window->fixedStep()))
+            if (!runner.Start(std::cerr, window->MakeBackends(options.contentDir, std::cerr),
+                              window->fixedStep()))
                 return 1;
             if (!runner.dataDir().empty())
                 window->SetScreenshotDir(runner.dataDir() / "screenshots");

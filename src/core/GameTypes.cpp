@@ -21,7 +21,11 @@
 #include "platform/render/Camera.h"
 #include "sources/AbstractResourceProducer.h"
 #include "sources/SimpleResourceProducer.h"
+#include "sources/SourceTypes.h"
 #include "survivors/AbstractResourceCollector.h"
+#include "survivors/CampEntrance.h"
+#include "survivors/HumanCollector.h"
+#include "survivors/HumanCraft.h"
 
 namespace rh {
 
@@ -33,6 +37,7 @@ void RegisterGameTypes() {
     RegisterPlatformComponents();
     RegisterConfigAssets();
     RegisterNavigationTypes();
+    RegisterSourceTypes();
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<MainRefs>("MainRefs");
     r.RegisterComponent<Main>("Main");
@@ -67,6 +72,9 @@ void RegisterGameTypes() {
     r.RegisterComponent<ContainerStorage>("ContainerStorage");
     r.RegisterComponent<StuffStorage>("StuffStorage");
     r.RegisterComponent<AbstractResourceCollector>("AbstractResourceCollector");
+    r.RegisterComponent<HumanCollector>("HumanCollector");
+    r.RegisterComponent<HumanCraft>("HumanCraft");
+    r.RegisterComponent<CampEntrance>("CampEntrance");
     r.RegisterComponent<AbstractResourceProducer>("AbstractResourceProducer");
     r.RegisterComponent<SimpleResourceProducer>("SimpleResourceProducer");
 }

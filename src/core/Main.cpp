@@ -188,7 +188,9 @@ void Main::AddItemToStorage(ItemImprovement* item, ResourceType craftType) {
         storage->ReceiveResource(craftType, 1.0f, true);
 }
 
-void Main::CreateGhostCraftItem(ItemImprovement& item) { item.CreateGhost(ghostCraftItem); }
+void Main::CreateGhostCraftItem(ItemImprovement& item) {
+    item.CreateGhost(ghostCraftItem);
+}
 
 std::optional<std::vector<AbstractResourceCollector*>> Main::GetCollectorsWorkOnItem(ItemImprovement* item,
                                                                                      int mark) const {
@@ -199,7 +201,7 @@ std::optional<std::vector<AbstractResourceCollector*>> Main::GetCollectorsWorkOn
         AbstractResourceCollector* c = r.Get();
         if (!c)
             continue;
-        bool onItem = item && c->managerParams.itemImprovement.Get() == item;
+        bool onItem = item && c->managerParams && c->managerParams->itemImprovement.Get() == item;
         bool take = false;
         switch (mark) {
         case -1:

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace rh {
@@ -94,6 +95,14 @@ public:
                                      const std::string& tag);
     void RemoveCollectorFromList(AbstractResourceCollector* collector);
     Vector3 GetWorldPosFromScreen(Vector3 screenPos) const;
+    // Where `collector` should stand to work at `target`: the nearest point of a ring of `radius` that lies
+    // on the mesh, is not behind an obstacle and is not already some colleague's, so that several survivors
+    // at one tree spread around it. The zero vector when no point of the ring is on the mesh.
+    Vector3 GetAgentCirclePosition(GameObject* target, float radius, GameObject& collector,
+                                   float pointFindRadius) const;
+    // Keeps the target index current: who walks to what, so that standing points never scan the camp.
+    void SetCollectorTarget(AbstractResourceCollector& collector, const GameObject* oldTarget,
+                            const GameObject* newTarget);
     void AddItemToStorage(ItemImprovement* item, ResourceType craftType);
     void CreateGhostCraftItem(ItemImprovement& item);
     // Survivors by mark; nullopt for an unknown mark.
@@ -140,6 +149,10 @@ public:
 
 private:
     void OnAssemblingCompleteSendItem(ItemImprovement* item);
+    bool IsPointBehindObstacle(Vector3 centre, Vector3 point, float radius,
+                               const GameObject* centreObject) const;
+
+    std::unordered_map<const GameObject*, std::vector<Ref<AbstractResourceCollector>>> collectorsByTarget_;
     void KeepScreenAwake();
     void RunInitialization();
     bool initialized_ = false;

@@ -10,6 +10,9 @@
 #include "platform/services/ServiceLocator.h"
 #include "survivors/AbstractResourceCollector.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rh {
 
 void Main::KeepScreenAwake() {
@@ -75,6 +78,104 @@ GameObject* Main::SpawnRandomCollector(Vector3 pos, const std::shared_ptr<Collec
     collector->OnSpawnProcedure(data);
     resourceCollectorsList.push_back(collector->RefAs<AbstractResourceCollector>());
     return obj;
+}
+
+} // namespace rh
+
+namespace rh {
+
+void Main::SetCollectorTarget(AbstractResourceCollector& collector, const GameObject* oldTarget,
+                              const GameObject* newTarget) {
+    if (oldTarget == newTarget)
+        return;
+    if (oldTarget) {
+        auto it = collectorsByTarget_.find(oldTarget);
+        if (it != collectorsByTarget_.end()) {
+            std::erase_if(it->second, [&](const auto& r) { return !r.Get() || r.Get() == &collector; });
+            if (it->second.empty())
+                collectorsByTarget_.erase(it);
+        }
+    }
+    if (newTarget)
+        collectorsByTarget_[newTarget].push_back(collector.RefAs<AbstractResourceCollector>());
+}
+
+bool Main::IsPointBehindObstacle(Vector3 centre, Vector3 point, float radius,
+                                 const GameObject* centreObject) const {
+    const Vector3 up{0, 1, 0};
+    const Vector3 from = centre + up;
+    const Vector3 to = point + up;
+    const float length = Vector3::Distance(centre, point) + radius + 0.2f;
+    const Vector3 dir = (to - from).Normalized();
+    if (dir == Vector3::zero())
+        return false;
+    for (const auto& hit :
+         Physics::RaycastAll(Ray{from, dir}, length, LayerMask::Everything, QueryTriggers::Ignore))
+        if (hit.gameObject != centreObject)
+            return true;
+    return false;
+}
+
+Vector3 Main::GetAgentCirclePosition(GameObject* target, float radius, GameObject& collector,
+                                     float pointFindRadius) const {
+    if (!target)
+        return Vector3::zero();
+    const Vector3 c = target->transform().position();
+    const float r = radius;
+
+    std::vector<Vector3> candidates{
+        {c.x, c.y, c.z + r}, {c.x, c.y, c.z - r}, {c.x + r, c.y, c.z}, {c.x - r, c.y, c.z}};
+    const int n = static_cast<int>(std::floor(r / 0.7f));
+    if (n > 0) {
+        const float h = std::sqrt(std::max(r * r - 0.49f, 0.0f));
+        for (int side : {1, -1})
+            for (int i = 0; i < n; ++i) {
+                candidates.push_back({c.x + 0.7f * static_cast<float>(side), c.y, c.z + h});
+                candidates.push_back({c.x + 0.7f * static_cast<float>(side), c.y, c.z - h});
+            }
+    }
+
+    // Sampling and ray tests are repeated for the copies of one point; cache them per distinct point.
+    std::vector<Vector3> onMesh, clear;
+    std::vector<std::pair<Vector3, std::pair<bool, bool>>> known;
+    for (const Vector3& p : candidates) {
+        auto it = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == p; });
+        if (it == known.end()) {
+            const bool mesh = NavMesh::SamplePosition(p, pointFindRadius).has_value();
+            const bool open = mesh && !IsPointBehindObstacle(c, p, r, target);
+            known.push_back({p, {mesh, open}});
+            it = std::prev(known.end());
+        }
+        if (it->second.first)
+            onMesh.push_back(p);
+        if (it->second.second)
+            clear.push_back(p);
+    }
+    const std::vector<Vector3>& base = clear.empty() ? onMesh : clear;
+    std::vector<Vector3> freeList = base;
+    if (auto it = collectorsByTarget_.find(target); it != collectorsByTarget_.end()) {
+        for (const auto& ref : it->second) {
+            AbstractResourceCollector* other = ref.Get();
+            if (!other || &other->gameObject() == &collector || !other->IsCollectorHaveTarget(target))
+                continue;
+            const Vector3 taken = other->GetCollectorCirclePoint();
+            auto at = std::find(freeList.begin(), freeList.end(), taken);
+            if (at != freeList.end())
+                freeList.erase(at);
+        }
+    }
+    const std::vector<Vector3>& pool = freeList.empty() ? base : freeList;
+    const Vector3 me = collector.transform().position();
+    Vector3 best = Vector3::zero();
+    float bestDistance = 100000.0f;
+    for (const Vector3& p : pool) {
+        const float d = Vector3::Distance(me, p);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    return best;
 }
 
 } // namespace rh

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/CollectablesItemCount.h"
 #include "core/MainRefs.h"
+
+#include <vector>
 
 namespace rh {
 
@@ -11,6 +14,19 @@ public:
 
     // Restores every subsystem's state before any component starts.
     virtual void StartLoadData();
+    // Writes the camp. Until the file format lands a request is only counted, so that callers' triggers
+    // can be tested.
+    virtual void SaveData(bool force) {
+        (void)force;
+        ++saveRequests;
+    }
+    int saveRequests = 0;
+
+    // What survivors carry right now, so that a restart can deliver it instead of losing it.
+    void AddResourceToBackpack(ResourceType type, float count);
+    void RemoveResourceFromBackpack(ResourceType type, float count);
+    float GetBackpackResource(ResourceType type) const;
+    std::vector<CollectablesItemCount> backpackResources;
 
     template <class V> static void Fields(V& v) { v("isLoaded", &SavingManager::isLoaded, kFieldRuntime); }
 };

@@ -30,6 +30,32 @@ std::optional<std::string> NearestId(const GameObject* obj) {
 
 } // namespace
 
+namespace {
+// Main thread only, like every scene object.
+std::vector<AbstractResourceProducer*>& LiveProducers() {
+    static std::vector<AbstractResourceProducer*> live;
+    return live;
+}
+} // namespace
+
+AbstractResourceProducer::AbstractResourceProducer() {
+    auto& live = LiveProducers();
+    liveIndex_ = live.size();
+    live.push_back(this);
+}
+
+AbstractResourceProducer::~AbstractResourceProducer() {
+    auto& live = LiveProducers();
+    // Swap-remove keeps construction and destruction constant-time in camps with thousands of sources.
+    live[liveIndex_] = live.back();
+    live[liveIndex_]->liveIndex_ = liveIndex_;
+    live.pop_back();
+}
+
+const std::vector<AbstractResourceProducer*>& AbstractResourceProducer::Live() {
+    return LiveProducers();
+}
+
 void AbstractResourceProducer::Start() {
     MainRefs::Start();
     if (isEnable)

@@ -37,8 +37,17 @@ public:
     int level = 1;
     std::string id;
 
+    AbstractResourceProducer();
+    ~AbstractResourceProducer() override;
+
+    // Every source that exists, active or not: survivors choose among them without scanning the scene.
+    static const std::vector<AbstractResourceProducer*>& Live();
+
     // Registers the source when it starts enabled (authored or restored).
     void Start() override;
+    // Sources that hand their takes out as loose pieces for the taker to pick up, rather than straight
+    // into the backpack.
+    virtual bool ThrowsLootForTaker() const { return false; }
 
     // Enabling registers, once the save is loaded, every line the source can give; disabling keeps the
     // registrations (the scheduler's chooser asks CanProduce anyway).
@@ -104,6 +113,7 @@ private:
     void EmptyIfNothingLeft();
 
     RoutineHandle registration_;
+    std::size_t liveIndex_ = 0;
 };
 
 } // namespace rh

@@ -4,13 +4,20 @@
 #include "core/ResourceManagerParams.h"
 #include "core/SavedRecords.h"
 #include "core/config/CollectorSO.h"
+#include "platform/math/Vector3.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rh {
 
-// A survivor as the scheduler and the registry see it.
+class AbstractResourceProducer;
+class ItemImprovement;
+class NavMeshAgent;
+
+// A survivor as the scheduler, the sources and the registry see it. The scheduler decides what it works
+// on; the survivor decides how (which source, where to stand, when to unload).
 class AbstractResourceCollector : public MainRefs {
 public:
     std::shared_ptr<CollectorSO> SOData;
@@ -19,26 +26,94 @@ public:
     std::shared_ptr<CollectorData> collectorData = std::make_shared<CollectorData>();
     bool isBusy = false;
     bool isWorkingOnLastRequaredItem = false;
-    ResourceManagerParams managerParams;
+    Ref<NavMeshAgent> agent;
+    std::vector<CollectablesItemCount> requiredList;
+    std::vector<CollectablesItemCount> collectedList;
+    std::optional<ResourceManagerParams> managerParams; // the current assignment; none when free
+    // The portion being fetched now; mirrors the first entry of requiredList while one is current.
+    std::optional<CollectablesItemCount> requiredItemCount;
+    Ref<AbstractResourceProducer> resourceProducer;
+    Ref<ItemImprovement> craftItemPoint;
     int level = 1;
     CollectorActionType collectorActionType = CollectorActionType::none;
     float backpackCollectedCount = 0;
     ResourceType backpackCollectedResource = ResourceType::none;
+    ResourceType craftItem = ResourceType::none;
+    Ref<ItemImprovement> tool;
+    float needResourceCount = 0;
+    std::vector<Ref<AbstractResourceProducer>> backpackProducersList;
+    CollectAnimationType collectAnimationType = CollectAnimationType::none;
 
+    void Start() override;
+
+    virtual void LetsCollectIt() = 0;
+    virtual void RecieveResource(float count, float remainCount);
+    virtual void OnReceiveResourceProcedure(ResourceType, float) {}
+    virtual void OnTaskCompleted();
+    virtual void TaskObjectsInit() {}
+    virtual void OnContainerIsFull() {}
+    virtual bool OnResourceItemCollectingComplete() { return true; }
+    virtual void SetEnable();
+    virtual float WantToTakeResource(ItemImprovement* withTool);
+    virtual float GetBackPackCapacity(ResourceType type);
+    virtual void UpgradeItem() {}
+    virtual void StartCrafting();
+    virtual void SetAnimationSpeed(CollectAnimationType) {}
+    virtual float GetCraftTime(float) { return 0; }
     virtual void OnSpawnProcedure(const std::shared_ptr<CollectorData>& data) {
         if (data)
             collectorData = data;
     }
+    virtual void StartMovingTask() {}
+    virtual void YouAreIdler() {}
+    virtual bool IsCollectorHaveTarget(const GameObject* target) const = 0;
+    virtual Vector3 GetCollectorCirclePoint() const = 0;
+
+    // Called by loot containers, path blocks and tap selection.
+    virtual void StopCollectingAnimations() {}
+    virtual void SetCollectingAnimation(CollectAnimationType) {}
+    virtual void StartStopOpeningLootContainer(class ILootContainer*, bool) {}
+    void SetColectorActionType(CollectorActionType type) { collectorActionType = type; }
+
+    void AddNewItemToCollectingList(const CollectablesItemCount& portion);
+    void CollectCollectables();
+    void TakeResource(float count);
+    bool CheckBackpackFilling();
+    void RemoveUnavailableCollectItem();
 
     template <class V> static void Fields(V& v) {
         v("SOData", &AbstractResourceCollector::SOData);
         v("isEnable", &AbstractResourceCollector::isEnable);
         v("isNeedSave", &AbstractResourceCollector::isNeedSave);
         v("isBusy", &AbstractResourceCollector::isBusy, kFieldRuntime);
+        v("isWorkingOnLastRequaredItem", &AbstractResourceCollector::isWorkingOnLastRequaredItem,
+          kFieldRuntime);
+        v("requiredList", &AbstractResourceCollector::requiredList, kFieldRuntime);
+        v("collectedList", &AbstractResourceCollector::collectedList, kFieldRuntime);
+        v("resourceProducer", &AbstractResourceCollector::resourceProducer, kFieldRuntime);
+        v("craftItemPoint", &AbstractResourceCollector::craftItemPoint, kFieldRuntime);
+        v("level", &AbstractResourceCollector::level);
         v("collectorActionType", &AbstractResourceCollector::collectorActionType, kFieldRuntime);
         v("backpackCollectedCount", &AbstractResourceCollector::backpackCollectedCount, kFieldRuntime);
         v("backpackCollectedResource", &AbstractResourceCollector::backpackCollectedResource, kFieldRuntime);
+        v("craftItem", &AbstractResourceCollector::craftItem, kFieldRuntime);
+        v("needResourceCount", &AbstractResourceCollector::needResourceCount, kFieldRuntime);
     }
+    // The assignment, which the field codecs cannot carry.
+    void DumpState(nlohmann::json& out) const override;
+
+protected:
+    // A portion was fetched in full; its per-portion tallies are gone.
+    virtual void OnPortionCollected() {}
+    // The source ran dry before the portion was complete and the backpack has room.
+    virtual void OnSourceExhausted() { LetsCollectIt(); }
+
+    // The entry of `type` in a stock list, created when missing.
+    static CollectablesItemCount& Entry(std::vector<CollectablesItemCount>& list, ResourceType type);
+    static float Total(const std::vector<CollectablesItemCount>& list, ResourceType type);
+    // Drops the current portion from requiredList and makes the next one current.
+    void FinishCurrentPortion();
+    void MakeFirstPortionCurrent();
 };
 
 } // namespace rh

@@ -33,9 +33,9 @@ protected:
                 {"name": "Axe", "components": [{"type": "StorageCraftItem", "level": 1, "SOData": "Axe"}]},
                 {"name": "Hidden", "active": false, "components": [{"type": "SimpleCraftItem", "level": 3, "SOData": "Bench"}]}
             ]},
-            {"name": "S1", "components": [{"type": "AbstractResourceCollector", "SOData": "Capacities", "isNeedSave": true, "isEnable": true}]},
-            {"name": "S2", "components": [{"type": "AbstractResourceCollector", "SOData": "Capacities", "isNeedSave": true, "isEnable": false}]},
-            {"name": "S3", "components": [{"type": "AbstractResourceCollector", "SOData": "Capacities", "isNeedSave": false, "isEnable": true}]}
+            {"name": "S1", "components": [{"type": "HumanCollector", "SOData": "Capacities", "isNeedSave": true, "isEnable": true}]},
+            {"name": "S2", "components": [{"type": "HumanCollector", "SOData": "Capacities", "isNeedSave": true, "isEnable": false}]},
+            {"name": "S3", "components": [{"type": "HumanCollector", "SOData": "Capacities", "isNeedSave": false, "isEnable": true}]}
         ]})");
         main_ = engine_->scene().FindObjectOfType<Main>();
     }
@@ -147,8 +147,8 @@ TEST_F(MainQueries, CollectorsByMark) {
     auto* s2 = On<AbstractResourceCollector>("S2");
     auto* s3 = On<AbstractResourceCollector>("S3");
     auto* bench = On<ItemImprovement>("Craft/Bench");
-    s1->managerParams.itemImprovement = bench->RefAs<ItemImprovement>();
-    s3->managerParams.itemImprovement = bench->RefAs<ItemImprovement>();
+    s1->managerParams.emplace().itemImprovement = bench->RefAs<ItemImprovement>();
+    s3->managerParams.emplace().itemImprovement = bench->RefAs<ItemImprovement>();
     s3->isBusy = true;
     using List = std::vector<AbstractResourceCollector*>;
     struct Case {
@@ -221,7 +221,7 @@ protected:
             WriteContent("templates/Survivor" + std::to_string(i) + ".json",
                          std::string(R"({"name": "Survivor)") + std::to_string(i) + R"(", "tag": ")" +
                              (i % 2 == 1 ? "soldier" : "Untagged") +
-                             R"(", "components": [{"type": "AbstractResourceCollector"}]})");
+                             R"(", "components": [{"type": "HumanCollector"}]})");
         Load(R"({"objects": [
             {"name": "Main", "components": [{"type": "Main", "collectorsFolder": "Collectors",
               "collectorPrefabsList": ["Survivor0", "Survivor1", "Survivor2", "Survivor3"]}]},

@@ -30,7 +30,7 @@ protected:
         WriteContent("assets/Store.json",
                      R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage", "capacity": 30})");
         WriteContent("templates/Survivor.json",
-                     R"({"name": "Survivor", "components": [{"type": "AbstractResourceCollector"}]})");
+                     R"({"name": "Survivor", "components": [{"type": "HumanCollector"}]})");
         WriteContent("templates/Ghost.json", R"({"name": "Ghost"})");
         const std::string stages = R"("children": [
             {"name": "Level 0", "active": false, "children": [

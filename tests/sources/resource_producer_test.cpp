@@ -105,8 +105,8 @@ protected:
                 {"name": "Bench", "components": [{"type": "SimpleCraftItem", "SOData": "Bench", "level": 1}]},
                 {"name": "Store", "components": [{"type": "SimpleStorage", "SOData": "Store", "level": 1,
                     "resourceTypeList": ["parts"]}]}]},
-            {"name": "Survivor A", "components": [{"type": "AbstractResourceCollector"}]},
-            {"name": "Survivor B", "components": [{"type": "AbstractResourceCollector"}]},
+            {"name": "Survivor A", "components": [{"type": "HumanCollector"}]},
+            {"name": "Survivor B", "components": [{"type": "HumanCollector"}]},
             {"name": "World", "children": [)" +
              sources + R"(]}
         ]})");

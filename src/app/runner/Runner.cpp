@@ -1,11 +1,13 @@
 #include "app/runner/Runner.h"
 
+#include "app/runner/EconomyCommands.h"
+
 #include "core/GameTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/DataDirectory.h"
-#include "platform/io/LogFile.h"
 #include "platform/io/Log.h"
+#include "platform/io/LogFile.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Random.h"
 #include "platform/text/Numbers.h"
@@ -111,6 +113,7 @@ void RegisterEverything() {
     done = true;
     RegisterGameTypes();
     RegisterBuiltInCommands();
+    RegisterEconomyCommands();
 }
 
 void Runner::AddCommand(const std::string& name, RunnerCommand command) {

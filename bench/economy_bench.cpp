@@ -1,0 +1,116 @@
+// The camp economy at scale: N survivors on a 200 x 200 camp with 200 heaps and four large storages,
+// idle-fetching and building, on the straight-line mover so that the crowd's own cost stays out.
+// Goal: the game's cost (fixed plus frame ticks) at most 5 us per survivor per tick at 1,000 survivors,
+// and at most 1.5 times the per-survivor cost at 10 (compare the two us_per_survivor_tick counters).
+#include "core/GameTypes.h"
+#include "core/Main.h"
+#include "platform/PlatformTypes.h"
+#include "platform/navigation/NullNavigation.h"
+#include "platform/scene/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace rh {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Content() {
+    const fs::path dir = fs::temp_directory_path() / ("rh-economy-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(fs::path(RH_DEFAULT_CONTENT_DIR) / "templates", dir / "templates", fs::copy_options::recursive);
+    fs::copy(fs::path(RH_DEFAULT_CONTENT_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+    std::ofstream(dir / "assets/BenchStore.json")
+        << R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage",
+        "capacity": 100000, "stopingDistance": 1.5, "collectorsCount": 2})";
+    std::ofstream(dir / "assets/BenchPantry.json") << R"({"type": "StorageSO", "craftItem": "foodStorage",
+        "capacity": 100000, "stopingDistance": 1.5, "collectorsCount": 2})";
+    std::ofstream(dir / "assets/BenchHeap.json")
+        << R"({"type": "ResourceProducerSO", "priority": 1, "itemsList": [
+        {"produceResourceType": "buildingMaterial", "produceCount": 1, "maxProduceCount": 1000000, "produceTime": 0.5,
+         "stopDistance": 1.4},
+        {"produceResourceType": "food", "produceCount": 1, "maxProduceCount": 1000000, "produceTime": 0.5,
+         "stopDistance": 1.4}]})";
+    return dir;
+}
+
+std::string Scene(int survivors) {
+    std::string people, heaps, stores;
+    for (int i = 0; i < survivors; ++i)
+        people += std::string(i ? "," : "") + R"({"template": "Survivor", "name": "S)" + std::to_string(i) +
+                  R"(", "position": [)" + std::to_string(-40 + (i % 80)) + ", 0, " +
+                  std::to_string(-40 + i / 80) + "]}";
+    for (int i = 0; i < 200; ++i)
+        heaps +=
+            std::string(i ? "," : "") + R"({"name": "Heap)" + std::to_string(i) + R"(", "position": [)" +
+            std::to_string(-95 + (i % 20) * 10) + ", 0, " + std::to_string(-95 + (i / 20) * 20) +
+            R"(], "components": [{"type": "SimpleResourceProducer", "SOData": "BenchHeap", "isEnable": true,
+                 "animationType": "PickUp", "id": "h)" +
+            std::to_string(i) + R"("}]})";
+    const char* corners[] = {"[-60, 0, -60]", "[60, 0, -60]", "[-60, 0, 60]", "[60, 0, 60]"};
+    for (int i = 0; i < 4; ++i)
+        stores += std::string(i ? "," : "") + R"({"name": "Store)" + std::to_string(i) +
+                  R"(", "position": )" + corners[i] +
+                  R"(, "components": [{"type": "SimpleStorage", "level": 1, "id": "st)" + std::to_string(i) +
+                  R"(", "SOData": ")" + (i % 2 ? "BenchPantry" : "BenchStore") +
+                  R"(", "resourceTypeList": [")" + (i % 2 ? "food" : "buildingMaterial") + R"("]}]})";
+    std::string services;
+    for (const char* s : {"ResourceManager", "UI", "Tutorial", "ExpeditionTransportManager", "AdsHandler",
+                          "Logger", "SharedObjects", "ClickablesContainersHandler", "ExpeditionHandler",
+                          "SoundMusic", "GoldenDropHandler", "AnalyticsEventReporter", "GameEventsManager"})
+        services += std::string(services.empty() ? "" : ",") + R"({"name": ")" + s +
+                    R"(", "components": [{"type": ")" + s + R"("}]})";
+    return R"({"name": "EconomyBench", "objects": [
+        {"name": "Main", "components": [{"type": "Main", "craftFolder": "Craft", "collectorsFolder": "Collectors",
+            "lobbyPoint": "LobbyPoint", "savingManager": "SavingManager", "collectorPrefabsList": ["Survivor"]}]},
+        {"name": "SavingManager", "components": [{"type": "SavingManager"}]},
+        {"name": "Services", "children": [)" +
+           services + R"(]},
+        {"name": "LobbyPoint", "position": [0, 0, 0]},
+        {"name": "Craft", "children": [)" +
+           stores + R"(]},
+        {"name": "Collectors", "children": [)" +
+           people + R"(]},
+        {"name": "World", "children": [)" +
+           heaps + R"(]}]})";
+}
+
+void BM_CampTick(benchmark::State& state) {
+    const int survivors = static_cast<int>(state.range(0));
+    RegisterGameTypes();
+    const fs::path content = Content();
+    EngineOptions o;
+    o.contentDir = content;
+    o.simulatedClock = true;
+    o.seed = 11;
+    Engine engine(o);
+    PlatformBackends backends;
+    backends.navigation = std::make_unique<NullNavigation>();
+    AddPlatformSystems(engine, std::move(backends));
+    auto r = engine.LoadSceneJson(nlohmann::json::parse(Scene(survivors)), "bench.json", "EconomyBench");
+    if (!r.errors.empty()) {
+        state.SkipWithError(r.errors.front().c_str());
+        return;
+    }
+    constexpr double kTick = 0.02;
+    engine.Advance(20.0, kTick); // everyone at work
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        engine.Advance(kTick, kTick);
+        ++ticks;
+    }
+    state.counters["us_per_survivor_tick"] =
+        benchmark::Counter(static_cast<double>(ticks) * survivors * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    fs::remove_all(content);
+}
+BENCHMARK(BM_CampTick)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+} // namespace
+} // namespace rh

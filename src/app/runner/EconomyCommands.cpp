@@ -1,0 +1,189 @@
+// Runner commands that drive the camp the way the player's taps and the craft panel do, and a summary
+// of who does what.
+#include "app/runner/EconomyCommands.h"
+
+#include "app/runner/Runner.h"
+#include "audio/ISoundMusic.h"
+#include "core/Main.h"
+#include "core/config/IScriptableObjectData.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ILootContainer.h"
+#include "economy/ItemImprovement.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "sources/AbstractResourceProducer.h"
+#include "sources/ClickablesContainersHandler.h"
+#include "survivors/AbstractResourceCollector.h"
+#include "survivors/CollectResourceTask.h"
+#include "survivors/ResourceManager.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rh {
+namespace {
+
+using Json = nlohmann::json;
+
+ILootContainer* ContainerAt(Runner& r, const std::string& path) {
+    GameObject* o = r.engine().scene().FindByPath(path);
+    if (!o) {
+        r.err() << "error: no object at \"" << path << "\"\n";
+        return nullptr;
+    }
+    for (GameObject* at = o; at; at = at->parent())
+        if (auto* c = at->GetComponent<ILootContainer>())
+            return c;
+    r.err() << "error: \"" << path << "\" is not a container\n";
+    return nullptr;
+}
+
+bool Craft(Runner& r, const std::vector<std::string>& a) {
+    if (a.size() != 1) {
+        r.err() << "error: craft takes one item type, e.g. craft workbench\n";
+        return false;
+    }
+    auto type = EnumFromName<ResourceType>(a[0]);
+    Main* m = Main::shared.Get();
+    ResourceManager* rm = ResourceManager::shared.Get();
+    if (!type || !m || !rm) {
+        r.err() << "error: \"" << a[0] << "\" is not a craft item type of this scene\n";
+        return false;
+    }
+    ItemImprovement* item = m->GetCraftItemImprovement(*type);
+    if (!item) {
+        r.err() << "error: the scene has no craft item \"" << a[0] << "\"\n";
+        return false;
+    }
+    if (item->isInImproveProgress || item->craftTimer.isTimerActive()) {
+        r.err() << "error: " << item->gameObject().name() << " is already being built\n";
+        return false;
+    }
+    auto task = std::make_shared<CollectResourceTask>();
+    task->SOData = item->GetSOData();
+    task->itemImprovement = item->RefAs<ItemImprovement>();
+    task->target = item->gameObject().ref();
+    task->collectorActionType = CollectorActionType::collect;
+    rm->AddNewResourceTask(task, {});
+    r.out() << "craft " << a[0] << ": " << task->CollectorsCount() << " survivors, "
+            << task->needCollectablesQueue.size() << " portions waiting\n";
+    return true;
+}
+
+bool Tap(Runner& r, const std::vector<std::string>& a) {
+    if (a.size() != 1) {
+        r.err() << "error: tap takes one object path\n";
+        return false;
+    }
+    ILootContainer* c = ContainerAt(r, a[0]);
+    if (!c)
+        return false;
+    c->OnPlayerTapObject();
+    if (Main* m = Main::shared.Get())
+        if (m->soundMusic)
+            m->soundMusic->PlaySound(SoundType::clickBtn);
+    return true;
+}
+
+// The loot panel's open button: only for the container the last tap selected, as the panel allows.
+bool Open(Runner& r, const std::vector<std::string>& a) {
+    if (a.size() != 1) {
+        r.err() << "error: open takes one object path\n";
+        return false;
+    }
+    ILootContainer* c = ContainerAt(r, a[0]);
+    if (!c)
+        return false;
+    if (c->IsHacked() || c->IsInHackProcess()) {
+        r.err() << "error: " << a[0] << " is " << (c->IsHacked() ? "open already" : "being opened") << "\n";
+        return false;
+    }
+    c->CreateOpenContainerTask();
+    return c->IsInHackProcess();
+}
+
+Json Camp() {
+    Json out;
+    Main* m = Main::shared.Get();
+    if (!m)
+        return out;
+    Json& people = out["survivors"] = Json::array();
+    for (auto& ref : m->resourceCollectorsList) {
+        AbstractResourceCollector* s = ref.Get();
+        if (!s)
+            continue;
+        Json j;
+        j["name"] = s->gameObject().name();
+        j["state"] = EnumName(s->collectorActionType);
+        j["busy"] = s->isBusy;
+        j["enabled"] = s->isEnable;
+        if (s->managerParams) {
+            j["assignment"] = EnumName(s->managerParams->collectorActionType);
+            if (auto* item = s->managerParams->itemImprovement.Get())
+                j["item"] = item->gameObject().name();
+            if (auto* storage = s->managerParams->storage.Get())
+                j["storage"] = storage->gameObject().name();
+        }
+        if (s->requiredItemCount)
+            j["portion"] = {{"type", EnumName(s->requiredItemCount->resourceType)},
+                            {"left", s->requiredItemCount->count}};
+        if (auto* p = s->resourceProducer.Get())
+            j["source"] = p->gameObject().name();
+        if (s->backpackCollectedCount > 0)
+            j["backpack"] = {{"type", EnumName(s->backpackCollectedResource)},
+                             {"count", s->backpackCollectedCount}};
+        people.push_back(std::move(j));
+    }
+    Json& storages = out["storages"] = Json::array();
+    for (auto& ref : m->storageList) {
+        AbstractStorage* s = ref.Get();
+        if (!s)
+            continue;
+        Json stock = Json::object();
+        for (ResourceType t : s->resourceTypeList)
+            stock[std::string(EnumName(t))] = s->GetStorageFillingSpace(t);
+        storages.push_back({{"name", s->gameObject().name()},
+                            {"level", s->level},
+                            {"capacity", s->GetStorageCapacity()},
+                            {"stock", std::move(stock)}});
+    }
+    Json& items = out["items"] = Json::array();
+    for (auto& ref : m->craftObjectsList) {
+        ItemImprovement* i = ref.Get();
+        if (!i)
+            continue;
+        Json j{{"name", i->gameObject().name()}, {"level", i->level}, {"inProgress", i->isInImproveProgress}};
+        if (i->craftTimer.isTimerActive())
+            j["assemblingSecondsLeft"] = i->craftTimer.GetRemainSeconds();
+        items.push_back(std::move(j));
+    }
+    if (ResourceManager* rm = ResourceManager::shared.Get()) {
+        Json tasks;
+        rm->DumpState(tasks);
+        out["waitingTasks"] = tasks["uncomplectedTasksList"];
+    }
+    return out;
+}
+
+} // namespace
+
+void RegisterEconomyCommands() {
+    Runner::AddCommand(
+        "craft",
+        {"craft TYPE", "starts building or upgrading the item of TYPE, as the craft panel does", Craft});
+    Runner::AddCommand("tap",
+                       {"tap OBJECT-PATH", "taps the container at OBJECT-PATH, as a touch on it does", Tap});
+    Runner::AddCommand("open", {"open OBJECT-PATH",
+                                "orders the opening of a tapped container, as its open button does", Open});
+    Runner::AddCommand("camp",
+                       {"camp", "prints every survivor's work, every storage's stock, every item's level",
+                        [](Runner& r, const std::vector<std::string>& a) {
+                            if (!a.empty()) {
+                                r.err() << "error: camp takes no arguments\n";
+                                return false;
+                            }
+                            r.out() << Camp().dump(2) << "\n";
+                            return true;
+                        }});
+}
+
+} // namespace rh

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rh {
+
+// craft, tap, open and camp.
+void RegisterEconomyCommands();
+
+} // namespace rh

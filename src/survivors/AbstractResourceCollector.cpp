@@ -1,0 +1,225 @@
+#include "survivors/AbstractResourceCollector.h"
+
+#include "core/Main.h"
+#include "core/config/IScriptableObjectData.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ItemImprovement.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "sources/AbstractResourceProducer.h"
+#include "survivors/CollectResourceTask.h"
+#include "survivors/ResourceManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace rh {
+
+void AbstractResourceCollector::Start() {
+    MainRefs::Start();
+    agent = gameObject().GetComponent<NavMeshAgent>()
+                ? gameObject().GetComponent<NavMeshAgent>()->RefAs<NavMeshAgent>()
+                : Ref<NavMeshAgent>{};
+}
+
+CollectablesItemCount& AbstractResourceCollector::Entry(std::vector<CollectablesItemCount>& list,
+                                                        ResourceType type) {
+    for (auto& e : list)
+        if (e.resourceType == type)
+            return e;
+    return list.emplace_back(CollectablesItemCount{type, 0});
+}
+
+float AbstractResourceCollector::Total(const std::vector<CollectablesItemCount>& list, ResourceType type) {
+    for (const auto& e : list)
+        if (e.resourceType == type)
+            return e.count;
+    return 0;
+}
+
+void AbstractResourceCollector::AddNewItemToCollectingList(const CollectablesItemCount& portion) {
+    requiredList.push_back(portion);
+}
+
+void AbstractResourceCollector::MakeFirstPortionCurrent() {
+    if (requiredList.empty()) {
+        requiredItemCount.reset();
+        needResourceCount = 0;
+        return;
+    }
+    requiredItemCount = requiredList.front();
+    needResourceCount = requiredList.front().count;
+}
+
+void AbstractResourceCollector::FinishCurrentPortion() {
+    if (!requiredList.empty())
+        requiredList.erase(requiredList.begin());
+    requiredItemCount.reset();
+}
+
+void AbstractResourceCollector::CollectCollectables() {
+    isBusy = true;
+    if (managerParams) {
+        collectorActionType = managerParams->collectorActionType;
+        if (managerParams->SOData)
+            craftItem = managerParams->SOData->GetCraftItem();
+        if (managerParams->itemImprovement)
+            craftItemPoint = managerParams->itemImprovement;
+        else
+            craftItemPoint = managerParams->storage.Get()
+                                 ? managerParams->storage.Get()->RefAs<ItemImprovement>()
+                                 : Ref<ItemImprovement>{};
+    }
+    TaskObjectsInit();
+    if (requiredList.empty()) {
+        OnTaskCompleted();
+        return;
+    }
+    isWorkingOnLastRequaredItem = requiredList.size() == 1;
+    MakeFirstPortionCurrent();
+    StartRoutine([](AbstractResourceCollector* self) -> Routine {
+        co_await Wait(0.2f);
+        self->LetsCollectIt();
+    }(this));
+}
+
+void AbstractResourceCollector::TakeResource(float count) {
+    auto* producer = resourceProducer.Get();
+    if (!producer || !requiredItemCount)
+        return;
+    Ref<AbstractResourceCollector> self = RefAs<AbstractResourceCollector>();
+    producer->GetResource(
+        requiredItemCount->resourceType, count,
+        [self](float given, float remain) {
+            if (auto* c = self.Get())
+                c->RecieveResource(given, remain);
+        },
+        this);
+}
+
+float AbstractResourceCollector::WantToTakeResource(ItemImprovement* withTool) {
+    auto* producer = resourceProducer.Get();
+    if (!producer || !requiredItemCount)
+        return 0;
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    const float toolTake = m ? m->HowMuchToolCanTake(withTool) : 1.0f;
+    const float remain = producer->GetRemainResourceCount(requiredItemCount->resourceType);
+    const float amount =
+        std::clamp(std::min(toolTake, requiredItemCount->count), 0.0f, std::max(remain, 0.0f));
+    TakeResource(amount);
+    return amount;
+}
+
+namespace {
+// Two amounts that differ only by float noise count as equal.
+bool Approximately(float a, float b) {
+    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 1e-5f);
+}
+} // namespace
+
+void AbstractResourceCollector::RecieveResource(float count, float remainCount) {
+    if (!requiredItemCount)
+        return;
+    const ResourceType type = requiredItemCount->resourceType;
+    Entry(collectedList, type).count += count;
+    backpackCollectedCount += count;
+    backpackCollectedResource = type;
+    requiredItemCount->count -= count;
+    if (!requiredList.empty())
+        requiredList.front().count = requiredItemCount->count;
+    OnReceiveResourceProcedure(type, count);
+
+    const float total = Total(collectedList, type);
+    if (!CheckBackpackFilling() && (total < needResourceCount || !Approximately(total, needResourceCount)))
+        WantToTakeResource(tool.Get());
+
+    if (Approximately(total, needResourceCount) || total >= needResourceCount) {
+        FinishCurrentPortion();
+        collectedList.clear();
+        OnPortionCollected();
+        if (requiredList.empty()) {
+            OnTaskCompleted();
+        } else {
+            MakeFirstPortionCurrent();
+            OnResourceItemCollectingComplete();
+        }
+        return;
+    }
+    if (remainCount == 0) {
+        if (auto* producer = resourceProducer.Get())
+            producer->ReleaseReservation(*this);
+        resourceProducer = {};
+        if (!CheckBackpackFilling())
+            OnSourceExhausted();
+        CheckBackpackFilling();
+    }
+}
+
+bool AbstractResourceCollector::CheckBackpackFilling() {
+    if (collectorActionType == CollectorActionType::unload)
+        return true;
+    const ResourceType type = requiredItemCount ? requiredItemCount->resourceType : backpackCollectedResource;
+    if (backpackCollectedCount >= GetBackPackCapacity(type)) {
+        OnContainerIsFull();
+        return true;
+    }
+    return false;
+}
+
+void AbstractResourceCollector::RemoveUnavailableCollectItem() {
+    if (requiredList.empty()) {
+        requiredItemCount.reset();
+        isBusy = false;
+        return;
+    }
+    const CollectablesItemCount portion = requiredList.front();
+    requiredList.erase(requiredList.begin());
+    requiredItemCount.reset();
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    if (AbstractStorage* storage = m ? m->GetStorageWithThisResource(portion.resourceType) : nullptr)
+        storage->RemoveInProcessCollectingResourceCount(portion.resourceType, portion.count);
+    if (requiredList.empty())
+        isBusy = false;
+}
+
+void AbstractResourceCollector::OnTaskCompleted() {
+    OnContainerIsFull();
+}
+
+void AbstractResourceCollector::SetEnable() {
+    if (isEnable)
+        return;
+    isEnable = true;
+    if (collectorData)
+        collectorData->isEnable = true;
+}
+
+float AbstractResourceCollector::GetBackPackCapacity(ResourceType type) {
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    return m ? m->GetBackpackCapacity(type) : 0.0f;
+}
+
+void AbstractResourceCollector::StartCrafting() {
+    isBusy = true;
+    if (managerParams)
+        managerParams->collectorActionType = CollectorActionType::craft;
+    if (auto* item = managerParams ? managerParams->itemImprovement.Get() : nullptr)
+        item->IncreaseAssemblingCount();
+}
+
+void AbstractResourceCollector::DumpState(nlohmann::json& out) const {
+    if (!managerParams) {
+        out["managerParams"] = nullptr;
+        return;
+    }
+    auto& p = out["managerParams"];
+    p["collectorActionType"] = EnumName(managerParams->collectorActionType);
+    if (auto* item = managerParams->itemImprovement.Get())
+        p["itemImprovement"] = item->gameObject().name();
+    if (auto* storage = managerParams->storage.Get())
+        p["storage"] = storage->gameObject().name();
+    p["hasTask"] = managerParams->collectResourceTask != nullptr;
+    if (auto* producer = resourceProducer.Get())
+        out["resourceProducerName"] = producer->gameObject().name();
+}
+
+} // namespace rh

@@ -1,0 +1,807 @@
+#include "survivors/HumanCollector.h"
+
+#include "audio/ISoundMusic.h"
+#include "core/Main.h"
+#include "core/config/IScriptableObjectData.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ILootContainer.h"
+#include "economy/ItemImprovement.h"
+#include "persistence/SavingManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/io/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/services/Random.h"
+#include "platform/tween/TweenSystem.h"
+#include "sources/AbstractResourceProducer.h"
+#include "sources/ClickablesContainersHandler.h"
+#include "survivors/CollectResourceTask.h"
+#include "survivors/HumanCraft.h"
+#include "survivors/ResourceManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace rh {
+
+namespace {
+
+constexpr float kChooseDelay = 0.2f;
+constexpr float kUnloadDelay = 0.2f;
+constexpr float kRetryDelay = 3.0f;
+constexpr float kMoveJobDelay = 0.1f;
+constexpr float kLobbyRadius = 1.5f;
+constexpr float kLobbyStop = 2.0f;
+constexpr float kBaseAgentSpeed = 3.5f;
+constexpr float kMaxTurnDegrees = 6.0f;
+constexpr int kReservedLayer = AbstractResourceProducer::kReservedLayer;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return out;
+}
+
+ILootContainer* LootContainerOf(GameObject* obj) {
+    for (GameObject* o = obj; o; o = o->parent())
+        if (auto* c = o->GetComponent<ILootContainer>())
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+// --- Lifecycle ----------------------------------------------------------------------------------------
+
+void HumanCollector::Start() {
+    AbstractResourceCollector::Start();
+    if (auto* a = gameObject().GetComponent<Animator>())
+        animator = a->RefAs<Animator>();
+    ClearBackpack();
+    if (Main* m = main.Get()) {
+        if (auto* h = m->GetCraftItemImprovement(ResourceType::human))
+            humanCraft = h->RefAs<ItemImprovement>();
+        if (auto* c = m->GetCraftItemImprovement(ResourceType::canister))
+            canister = c->RefAs<ItemImprovement>();
+    }
+    idleReportInterval = static_cast<float>(Random::Global().RangeInt(40, 60));
+}
+
+void HumanCollector::OnDestroy() {
+    if (Main* m = Main::shared.Get())
+        m->SetCollectorTarget(*this, agentTarget.Get(), nullptr);
+}
+
+void HumanCollector::Update() {
+    NavMeshAgent* a = agent.Get();
+    if (inMoving && a && a->isActiveAndEnabled() && !a->pathPending() &&
+        a->remainingDistance() <= a->stoppingDistance + 0.1f)
+        AgentReachedDestination();
+    if (Animator* anim = animator.Get())
+        anim->SetBool("Run", a && a->desiredVelocity().Magnitude() > 0);
+}
+
+void HumanCollector::FixedUpdate() {
+    NavMeshAgent* a = agent.Get();
+    if (a && a->isActiveAndEnabled() && agentTarget && a->remainingDistance() < a->stoppingDistance + 0.5f)
+        ObjectFinishTurning();
+    if (isBusy) {
+        idleCounter = 0;
+        return;
+    }
+    if (++idleCounter > idleReportInterval)
+        ReportIAmIdler();
+}
+
+void HumanCollector::ReportIAmIdler() {
+    idleCounter = 0;
+    if (!isEnable)
+        return;
+    if (ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get())
+        rm->TaskCompleted(this, nullptr);
+}
+
+void HumanCollector::ObjectFinishTurning() {
+    GameObject* target = agentTarget.Get();
+    if (!target)
+        return;
+    const Vector3 local = transform().InverseTransformPoint(target->transform().position());
+    if (local.x == 0 && local.z == 0)
+        return;
+    const float yaw = std::atan2(local.x, local.z) * 57.29578f;
+    transform().Rotate({0, std::clamp(yaw, -kMaxTurnDegrees, kMaxTurnDegrees), 0});
+}
+
+void HumanCollector::SetAgentTarget(GameObject* target) {
+    GameObject* old = agentTarget.Get();
+    if (Main* m = main.Get() ? main.Get() : Main::shared.Get())
+        m->SetCollectorTarget(*this, old, target);
+    agentTarget = RefTo(target);
+}
+
+// --- Choosing and walking -----------------------------------------------------------------------------
+
+void HumanCollector::LetsCollectItAfter(float delay) {
+    pendingChoice_.Stop();
+    pendingChoice_ = StartRoutine([](HumanCollector* self, float wait) -> Routine {
+        co_await Wait(wait);
+        self->LetsCollectIt();
+    }(this, delay));
+}
+
+void HumanCollector::LetsCollectIt() {
+    pendingChoice_.Stop();
+    isBusy = true;
+    if (!requiredItemCount)
+        return;
+    const ResourceType type = requiredItemCount->resourceType;
+    const bool idleFetch = !managerParams || !managerParams->collectResourceTask;
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    AbstractStorage* keeper = m ? m->GetStorageWithThisResource(type) : nullptr;
+    const bool fillingKeeper = keeper && craftItemPoint.Get() == keeper;
+
+    std::vector<AbstractResourceProducer*> candidates;
+    bool storageDropped = false;
+    for (AbstractResourceProducer* p : AbstractResourceProducer::Live()) {
+        if (!p->isActiveAndEnabled() || !p->CanProduce(type))
+            continue;
+        // Never take out of the storage one is filling.
+        if (!storageDropped && p->gameObject().GetComponent<AbstractStorage>()) {
+            storageDropped = true;
+            if (idleFetch || fillingKeeper)
+                continue;
+        }
+        candidates.push_back(p);
+    }
+    auto priority = [](AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](auto* a, auto* b) { return priority(a) > priority(b); });
+    float best = 0;
+    AbstractResourceProducer* chosen = nullptr;
+    float chosenDistance = 0;
+    const Vector3 me = transform().position();
+    for (auto* p : candidates) {
+        if (p->IsReservedByOther(this) || priority(p) < best)
+            continue;
+        best = priority(p);
+        const float d = Vector3::Distance(me, p->transform().position());
+        if (!chosen || d < chosenDistance) {
+            chosen = p;
+            chosenDistance = d;
+        }
+    }
+
+    if (chosen) {
+        resourceProducer = chosen->RefAs<AbstractResourceProducer>();
+        if (chosen->gameObject().layer() == kReservedLayer)
+            chosen->Reserve(*this);
+        backpackProducersList.push_back(resourceProducer);
+        ShowTools(type, true);
+        MoveToTarget(&chosen->gameObject(), chosen->GetStopDistance(type));
+        return;
+    }
+    if (managerParams && managerParams->SOData)
+        Log::Warning("Resource Not Founded: " + std::string(EnumName(type)) +
+                     ", CraftItem: " + std::string(EnumName(managerParams->SOData->GetCraftItem())));
+    if (backpackCollectedCount > 0) {
+        OnContainerIsFull();
+        return;
+    }
+    if (idleFetch) {
+        RemoveUnavailableCollectItem();
+        YouAreIdler();
+        return;
+    }
+    LetsCollectItAfter(kRetryDelay);
+}
+
+void HumanCollector::MoveToTarget(GameObject* target, float stoppingDistance) {
+    agentStopingDistance = stoppingDistance;
+    SetAgentTarget(target);
+    NavMeshAgent* a = agent.Get();
+    if (stoppingDistance > 0) {
+        CalculateCirclePoint();
+    } else {
+        circlePoint = target ? target->transform().position() : Vector3::zero();
+        if (a && a->isActiveAndEnabled())
+            a->SetDestination(circlePoint);
+    }
+    if (Vector3::Distance(circlePoint, transform().position()) > stoppingDistance + 0.1f) {
+        SetAnimationSpeed(CollectAnimationType::Movement);
+        StartRoutine([](HumanCollector* self) -> Routine {
+            self->inMoving = true;
+            co_await WaitFrame();
+        }(this));
+    } else {
+        inMoving = true;
+    }
+    if (a)
+        a->stoppingDistance = 0.5f;
+    StopCollectingAnimations();
+}
+
+void HumanCollector::CalculateCirclePoint() {
+    GameObject* centre = agentTarget.Get();
+    if (ILootContainer* loot = LootContainerOf(centre))
+        if (GameObject* open = loot->GetOpenPoint())
+            centre = open;
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    circlePoint =
+        m ? m->GetAgentCirclePosition(centre, agentStopingDistance, gameObject(), 10.0f) : Vector3::zero();
+    if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled())
+        a->SetDestination(circlePoint);
+    isCirclePointResolved = true;
+}
+
+bool HumanCollector::IsCollectorHaveTarget(const GameObject* target) const {
+    return target && agentTarget.Get() == target;
+}
+
+void HumanCollector::AgentReachedDestination() {
+    if (!inMoving)
+        return;
+    inMoving = false;
+    if (collectorActionType == CollectorActionType::collect) {
+        if (IsResourceProducerAvailable()) {
+            const CollectAnimationType anim = resourceProducer.Get()->animationType;
+            if (anim != CollectAnimationType::none) {
+                SetCollectingAnimation(anim);
+                if (anim == CollectAnimationType::Looting)
+                    StartLooting();
+            }
+        }
+    }
+    if (collectorActionType == CollectorActionType::craft)
+        CollectingComplete();
+    if (collectorActionType == CollectorActionType::unload)
+        StartRoutine(UnloadBackpack());
+    if (collectorActionType == CollectorActionType::move)
+        MovingTaskComlete();
+}
+
+bool HumanCollector::IsResourceProducerAvailable() {
+    if (collectorActionType == CollectorActionType::unload)
+        return false;
+    AbstractResourceProducer* p = resourceProducer.Get();
+    if (p && p->isEnable && (!requiredItemCount || p->CanProduce(requiredItemCount->resourceType)))
+        return true;
+    StopCollectingAnimations();
+    LetsCollectItAfter(kChooseDelay);
+    return false;
+}
+
+// --- Animations and hit moments -----------------------------------------------------------------------
+
+void HumanCollector::SetAnimationSpeed(CollectAnimationType type) {
+    collectAnimationType = type;
+    auto* skills = dynamic_cast<HumanCraft*>(humanCraft.Get());
+    const bool moving = type == CollectAnimationType::PickUp || type == CollectAnimationType::Movement;
+    const float levelValue =
+        moving && skills ? static_cast<float>(skills->collectorCraftData.movementLevel) : 1.0f;
+    const float maxSpeed = skills ? skills->SkillValue("maxMovementSpeed", 0.0f) : 0.0f;
+    const float levels = skills ? skills->SkillValue("levelCount", 0.0f) : 0.0f;
+    const float s = levels > 0 ? maxSpeed / levels * std::clamp(levelValue, 0.0f, levels) : 0.0f;
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    const float multiplier = m ? m->speedMultiplayer : 1.0f;
+    if (NavMeshAgent* a = agent.Get())
+        a->speed = kBaseAgentSpeed + s + (multiplier != 1.0f ? multiplier : 0.0f);
+    if (Animator* anim = animator.Get())
+        anim->speed = (1.0f + s) * multiplier;
+}
+
+void HumanCollector::SetCollectingAnimation(CollectAnimationType type) {
+    SetAnimationSpeed(type);
+    StartRoutine(SetCollectDelay(type));
+}
+
+Routine HumanCollector::SetCollectDelay(CollectAnimationType type) {
+    if (type == CollectAnimationType::PickUp)
+        co_await Wait(Random::Global().RangeFloat(0.0f, 0.3f));
+    else
+        co_await WaitFrame();
+    if (Animator* anim = animator.Get())
+        anim->SetTrigger(EnumName(type));
+}
+
+void HumanCollector::StopCollectingAnimations() {
+    Animator* anim = animator.Get();
+    if (!anim)
+        return;
+    for (const char* name : {"PickUp", "Hacking", "Looting", "ShovelWorking", "CrowbarWorking",
+                             "CanisterWorking", "PicklockWorking", "BatKick", "Chop"}) {
+        anim->SetBool(name, false);
+        anim->ResetTrigger(name);
+    }
+    for (const char* trigger : {"Movement", "Craft", "Expedition"})
+        anim->ResetTrigger(trigger);
+}
+
+bool HumanCollector::KeepsOpeningAnimation() {
+    // Openers play the same clips; their hits only shake and sparkle while the container's countdown runs.
+    if (collectorActionType == CollectorActionType::collect)
+        return false;
+    if (collectorActionType == CollectorActionType::moveFinished && isBusy)
+        StartRoutine(SetCollectDelay(collectAnimationType));
+    return true;
+}
+
+void HumanCollector::ShowPickUpVFX() {
+    if (KeepsOpeningAnimation())
+        return;
+    if (!IsResourceProducerAvailable())
+        return;
+    AbstractResourceProducer* p = resourceProducer.Get();
+    if (p->gameObject().name().find("Golden") != std::string::npos)
+        WantToTakeGoldenResource(requiredItemCount ? requiredItemCount->count : 0);
+    else
+        AbstractResourceCollector::WantToTakeResource(tool.Get());
+    IsResourceProducerAvailable();
+}
+
+void HumanCollector::ShowWoodChopVFX() {
+    const bool opening = KeepsOpeningAnimation();
+    if (!opening && !IsResourceProducerAvailable())
+        return;
+    if (GameObject* target = agentTarget.Get())
+        TransformTweens::Rotate(target->transform(), {0, 0, 2}, 0.1f).SetLoops(2, LoopType::Yoyo);
+    if (ParticleSystem* ps = woodChopPS.Get())
+        ps->Emit(15);
+    if (opening)
+        return;
+    AbstractResourceCollector::WantToTakeResource(tool.Get());
+    IsResourceProducerAvailable();
+}
+
+void HumanCollector::ShowHitStoneVFX() {
+    const bool opening = KeepsOpeningAnimation();
+    if (!opening && !IsResourceProducerAvailable())
+        return;
+    if (ParticleSystem* ps = stoneHitPS.Get())
+        ps->Emit(50);
+    if (opening)
+        return;
+    AbstractResourceCollector::WantToTakeResource(tool.Get());
+}
+
+void HumanCollector::ShowVFXAndPlaySound() {
+    SoundType sound = SoundType::none;
+    if (ItemImprovement* t = tool.Get()) {
+        const ResourceType kind = t->GetSOData() ? t->GetSOData()->GetCraftItem() : ResourceType::none;
+        if (kind == ResourceType::axe)
+            sound = SoundType::chopWood;
+        else if (kind == ResourceType::pickaxe)
+            sound = SoundType::chopStone;
+        else if (kind == ResourceType::bat)
+            sound = SoundType::kickZombie;
+    }
+    if (ISoundMusic* s = soundMusic.Get())
+        s->PlaySound(sound);
+}
+
+float HumanCollector::WantToTakeResource(ItemImprovement* withTool) {
+    if (!IsResourceProducerAvailable())
+        return 0;
+    AbstractResourceProducer* p = resourceProducer.Get();
+    SetCollectingAnimation(p->animationType);
+    if (p->animationType == CollectAnimationType::Looting)
+        AbstractResourceCollector::WantToTakeResource(withTool);
+    return 0;
+}
+
+float HumanCollector::WantToTakeGoldenResource(float amount) {
+    AbstractResourceProducer* p = resourceProducer.Get();
+    if (!p || !requiredItemCount)
+        return 0;
+    const float remain = p->GetRemainResourceCount(requiredItemCount->resourceType);
+    const float take = std::clamp(std::min(amount, requiredItemCount->count), 0.0f, std::max(remain, 0.0f));
+    TakeResource(take);
+    return take;
+}
+
+float HumanCollector::WantToTakeSmallContainerResource() {
+    AbstractResourceProducer* p = resourceProducer.Get();
+    if (!p || !requiredItemCount)
+        return 0;
+    const ResourceType type = requiredItemCount->resourceType;
+    const float take = std::clamp(std::min(p->GetResourceProduceCount(type), requiredItemCount->count), 0.0f,
+                                  std::max(p->GetRemainResourceCount(type), 0.0f));
+    TakeResource(take);
+    return take;
+}
+
+void HumanCollector::StartLooting() {
+    AbstractResourceProducer* p = resourceProducer.Get();
+    if (!p)
+        return;
+    if (IsSmallContainer(p))
+        WantToTakeSmallContainerResource();
+    else
+        AbstractResourceCollector::WantToTakeResource(tool.Get());
+    if (ILootContainer* loot = LootContainerOf(&p->gameObject()))
+        StartStopLootingContainer(loot, true);
+}
+
+bool HumanCollector::IsSmallContainer(AbstractResourceProducer* p) {
+    // Small containers throw their loot out as pieces reserved for the taker instead of filling the backpack.
+    return p && p->ThrowsLootForTaker();
+}
+
+void HumanCollector::StartStopLootingContainer(ILootContainer* container, bool isLooting) {
+    ISoundMusic* s = soundMusic.Get();
+    if (!container || !s)
+        return;
+    auto sounds = container->GetSoundTypes();
+    if (sounds.size() >= 3)
+        s->PlayStopLoopSound(sounds[2], isLooting, this);
+}
+
+void HumanCollector::StartStopOpeningLootContainer(ILootContainer* container, bool isOpening) {
+    ISoundMusic* s = soundMusic.Get();
+    if (!container || !s)
+        return;
+    auto sounds = container->GetSoundTypes();
+    if (sounds.size() >= 3)
+        s->PlayStopLoopSound(sounds[0], isOpening, this);
+}
+
+// --- Receiving and the backpack -----------------------------------------------------------------------
+
+void HumanCollector::RecieveResource(float count, float remainCount) {
+    if (!requiredItemCount)
+        return;
+    AbstractResourceProducer* p = resourceProducer.Get();
+    if (ILootContainer* loot = p ? LootContainerOf(&p->gameObject()) : nullptr)
+        StartStopLootingContainer(loot, false);
+    if (IsSmallContainer(p)) {
+        const ResourceType type = requiredItemCount->resourceType;
+        const float taken = (Entry(tempCollectedList, type).count += count);
+        if (taken < needResourceCount && !CheckBackpackFilling() && remainCount > 0) {
+            WantToTakeSmallContainerResource();
+            return;
+        }
+        LetsCollectItAfter(kChooseDelay);
+        return;
+    }
+    AbstractResourceCollector::RecieveResource(count, remainCount);
+}
+
+void HumanCollector::OnPortionCollected() {
+    tempCollectedList.clear();
+}
+
+void HumanCollector::OnSourceExhausted() {
+    LetsCollectItAfter(kChooseDelay);
+}
+
+void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) {
+    PutInBackpack(type);
+    if (Main* m = main.Get())
+        if (SavingManager* saving = m->savingManager.Get())
+            saving->AddResourceToBackpack(type, count);
+}
+
+float HumanCollector::GetBackPackCapacity(ResourceType type) {
+    if (type == ResourceType::fuel) {
+        ItemImprovement* c = canister.Get();
+        if (!c)
+            if (Main* m = main.Get() ? main.Get() : Main::shared.Get())
+                if (ItemImprovement* found = m->GetCraftItemImprovement(ResourceType::canister))
+                    canister = found->RefAs<ItemImprovement>(), c = found;
+        const float take = c && c->GetSOData() ? c->GetSOData()->GetTakeResourceCount() : 0.0f;
+        return take * static_cast<float>(c ? c->level : 0);
+    }
+    return AbstractResourceCollector::GetBackPackCapacity(type);
+}
+
+void HumanCollector::PutInBackpack(ResourceType type) {
+    GameObject* bag = backpack.Get();
+    if (!requiredItemCount || type == ResourceType::fuel || !bag)
+        return;
+    const std::string key = Lower(EnumName(type));
+    int toShow = static_cast<int>(std::floor(backpackCollectedCount));
+    for (GameObject* child : bag->Children()) {
+        if (Lower(child->name()).find(key) == std::string::npos)
+            continue;
+        if (toShow <= 0)
+            break;
+        child->SetActive(true);
+        --toShow;
+    }
+}
+
+void HumanCollector::ClearBackpack() {
+    if (GameObject* bag = backpack.Get())
+        for (GameObject* child : bag->Children())
+            child->SetActive(false);
+}
+
+void HumanCollector::OnContainerIsFull() {
+    if (AbstractResourceProducer* p = resourceProducer.Get())
+        if (p->gameObject().name().find("GoldenLoot") != std::string::npos)
+            p->ReleaseReservation(*this);
+    collectorActionType = CollectorActionType::unload;
+    ItemImprovement* point = craftItemPoint.Get();
+    const float stop = point && point->GetSOData() ? point->GetSOData()->GetStopingDistance() : 1.0f;
+    MoveToTarget(point ? &point->gameObject() : nullptr, stop);
+}
+
+void HumanCollector::OnTaskCompleted() {
+    OnContainerIsFull();
+}
+
+bool HumanCollector::OnResourceItemCollectingComplete() {
+    if (collectorActionType != CollectorActionType::unload)
+        OnContainerIsFull();
+    return false;
+}
+
+Routine HumanCollector::UnloadBackpack() {
+    co_await Wait(kUnloadDelay);
+    if (managerParams && managerParams->collectorActionType != CollectorActionType::collect)
+        co_return;
+    ItemImprovement* point = craftItemPoint.Get();
+    const ResourceType type = backpackCollectedResource;
+    const float carried = backpackCollectedCount;
+    if (point && carried > 0)
+        point->ReceiveResource(type, carried, true);
+    if (Main* m = main.Get())
+        if (SavingManager* saving = m->savingManager.Get())
+            saving->RemoveResourceFromBackpack(type, carried);
+    backpackCollectedCount = 0;
+    backpackProducersList.clear();
+    if (requiredItemCount)
+        RemoveUnavailableCollectItem();
+    collectedList.clear();
+    tempCollectedList.clear();
+    ClearBackpack();
+
+    collectorActionType = CollectorActionType::collect;
+    if (point)
+        point->ImproveLevelWithResource(type);
+
+    ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+    if (isNeedReturnCollectTasks && managerParams &&
+        managerParams->collectorActionType == CollectorActionType::collect && rm &&
+        rm->TryReturnUncollectedResourceTasks(this, requiredList)) {
+        collectorActionType = CollectorActionType::idler;
+        auto task = managerParams->collectResourceTask;
+        auto colleagues = task ? task->GetCollectorsList() : std::vector<AbstractResourceCollector*>{};
+        if (!colleagues.empty() && colleagues.front()->managerParams &&
+            colleagues.front()->managerParams->collectorActionType == CollectorActionType::collectFinished) {
+            ResourceManagerParams firstParams = *colleagues.front()->managerParams;
+            rm->TaskCompleted(colleagues.front(), &firstParams);
+        }
+        rm->TaskCompleted(this, nullptr);
+    } else if (!requiredList.empty()) {
+        isWorkingOnLastRequaredItem = requiredList.size() == 1;
+        MakeFirstPortionCurrent();
+        LetsCollectIt();
+    } else {
+        CollectingComplete();
+    }
+    if (ISoundMusic* s = soundMusic.Get())
+        s->PlaySound(point && point->gameObject().name() == "TrainResourcesStorage"
+                         ? SoundType::uniqueResourcesUnloadBackpack
+                         : SoundType::unloadBackpack);
+}
+
+// --- Finishing, assembling, moving, idling ------------------------------------------------------------
+
+void HumanCollector::CollectingComplete() {
+    ClearBackpack();
+    if (managerParams)
+        managerParams->collectorActionType = CollectorActionType::collectFinished;
+    collectorActionType = CollectorActionType::collectFinished;
+    isBusy = false;
+    collectedList.clear();
+    tempCollectedList.clear();
+    ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+    if (!rm)
+        return;
+    if (managerParams) {
+        ResourceManagerParams reported = *managerParams;
+        rm->TaskCompleted(this, &reported);
+    } else {
+        rm->TaskCompleted(this, nullptr);
+    }
+}
+
+void HumanCollector::UpgradeItem() {
+    isBusy = true;
+    ItemImprovement* item = managerParams ? managerParams->itemImprovement.Get() : nullptr;
+    IScriptableObjectData* so = managerParams ? managerParams->SOData : nullptr;
+    if (so && so->GetCraftItem() == ResourceType::human) {
+        craftItemPoint = item ? item->RefAs<ItemImprovement>() : Ref<ItemImprovement>{};
+        TaskObjectsInit();
+        managerParams->collectorActionType = CollectorActionType::collectFinished;
+        collectorActionType = CollectorActionType::collectFinished;
+        isBusy = false;
+        ResourceManagerParams reported = *managerParams;
+        if (ResourceManager* rm =
+                resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get())
+            rm->TaskCompleted(this, &reported);
+        return;
+    }
+    if (managerParams)
+        collectorActionType = managerParams->collectorActionType;
+    craftItem = so ? so->GetCraftItem() : ResourceType::none;
+    craftItemPoint = item ? item->RefAs<ItemImprovement>() : Ref<ItemImprovement>{};
+    if (item) {
+        item->OnAssemblingComplete.Remove(this);
+        item->OnAssemblingComplete.Add(RefAs<HumanCollector>(), [this] { OnAssemblingComplete(); });
+    }
+    MoveToTarget(item ? &item->gameObject() : nullptr, so ? so->GetStopingDistance() : 1.0f);
+}
+
+void HumanCollector::StartCrafting() {
+    ItemImprovement* item = managerParams ? managerParams->itemImprovement.Get() : nullptr;
+    if (managerParams)
+        managerParams->collectorActionType = CollectorActionType::craft;
+    if (item) {
+        item->OnAssemblingComplete.Remove(this);
+        item->OnAssemblingComplete.Add(RefAs<HumanCollector>(), [this] { OnAssemblingComplete(); });
+        item->IncreaseAssemblingCount();
+    }
+    if (Animator* anim = animator.Get())
+        anim->SetBool("Crafting", true);
+    isBusy = true;
+    if (ISoundMusic* s = soundMusic.Get())
+        s->PlayStopLoopSound(item && item->IsIStorageItem() ? SoundType::craftingInstruments
+                                                            : SoundType::craftingBuildings,
+                             true, this);
+}
+
+void HumanCollector::OnAssemblingComplete() {
+    if (Animator* anim = animator.Get())
+        anim->SetBool("Crafting", false);
+    if (ISoundMusic* s = soundMusic.Get())
+        s->PlayStopLoopSound(SoundType::craftingBuildings, false, this);
+    ItemImprovement* item = managerParams ? managerParams->itemImprovement.Get() : craftItemPoint.Get();
+    if (item) {
+        item->OnAssemblingStart.Remove(this);
+        item->OnAssemblingComplete.Remove(this);
+    }
+    if (managerParams)
+        managerParams->collectorActionType = CollectorActionType::craftFinished;
+    CraftComplete();
+}
+
+void HumanCollector::CraftComplete() {
+    craftItemPoint = {};
+    isBusy = false;
+    ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+    if (!rm)
+        return;
+    if (managerParams) {
+        ResourceManagerParams reported = *managerParams;
+        rm->TaskCompleted(this, &reported);
+    } else {
+        rm->TaskCompleted(this, nullptr);
+    }
+}
+
+void HumanCollector::StartMovingTask() {
+    inMoving = false;
+    isBusy = true;
+    if (managerParams)
+        collectorActionType = managerParams->collectorActionType;
+    auto task = managerParams ? managerParams->collectResourceTask : nullptr;
+    const float stop = task && task->SOData ? task->SOData->GetStopingDistance() : 1.0f;
+    Ref<GameObject> target = task ? task->target : Ref<GameObject>{};
+    StartRoutine([](HumanCollector* self, Ref<GameObject> where, float distance) -> Routine {
+        co_await Wait(kMoveJobDelay);
+        self->MoveToTarget(where.Get(), distance);
+    }(this, target, stop));
+    if (ILootContainer* loot = LootContainerOf(target.Get())) {
+        ClickablesContainersHandler* handler = clickablesContainersHandler.Get();
+        if (handler && loot->GetSOData()) {
+            const bool isSource = dynamic_cast<AbstractResourceProducer*>(loot) != nullptr;
+            ShowTools(isSource ? handler->CheckConditions(loot->GetSOData())
+                               : handler->CheckOtherConditions(loot->GetSOData()),
+                      false);
+        }
+    }
+}
+
+void HumanCollector::MovingTaskComlete() {
+    if (managerParams)
+        managerParams->collectorActionType = CollectorActionType::moveFinished;
+    collectorActionType = CollectorActionType::moveFinished;
+    isBusy = false;
+    if (ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+        rm && managerParams) {
+        ResourceManagerParams reported = *managerParams;
+        rm->TaskCompleted(this, &reported);
+    }
+}
+
+void HumanCollector::ShowTools(ResourceType type, bool checkAvalability) {
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    if (checkAvalability) {
+        AbstractResourceProducer* p = resourceProducer.Get();
+        ResourceType need = ResourceType::none;
+        if (p && p->SOData)
+            for (const auto& line : p->SOData->GetNeedResourceList())
+                if (line && line->collectablesItemCount) {
+                    need = line->collectablesItemCount->resourceType;
+                    break;
+                }
+        type = need;
+        if (!m || !m->HaveAnyStorageThisResource(type, 1.0f))
+            type = ResourceType::none;
+    }
+    ItemImprovement* t = m ? m->GetCraftItemImprovement(type) : nullptr;
+    tool = t ? t->RefAs<ItemImprovement>() : Ref<ItemImprovement>{};
+    if (GameObject* folder = toolsFolder.Get()) {
+        const std::string name(EnumName(type));
+        for (GameObject* child : folder->Children())
+            child->SetActive(false);
+        for (GameObject* child : folder->Children())
+            if (child->name() == name) {
+                child->SetActive(true);
+                break;
+            }
+    }
+}
+
+void HumanCollector::YouAreIdler() {
+    NavMeshAgent* a = agent.Get();
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    GameObject* lobby = m ? m->lobbyPoint.Get() : nullptr;
+    if (!a || !a->isActiveAndEnabled())
+        return;
+    if (lobby && Vector3::Distance(transform().position(), lobby->transform().position()) < kLobbyRadius)
+        return;
+    isBusy = false;
+    collectorActionType = CollectorActionType::none;
+    if (!dontReactYouAreIdler && lobby)
+        MoveToTarget(lobby, kLobbyStop);
+}
+
+void HumanCollector::SetEnable() {
+    if (isEnable)
+        return;
+    AbstractResourceCollector::SetEnable();
+    actionTutorial.Invoke();
+    if (auto* capsule = gameObject().GetComponent<CapsuleCollider>())
+        capsule->SetEnabled(false);
+}
+
+float HumanCollector::GetCraftTime(float baseTime) {
+    auto* skills = dynamic_cast<HumanCraft*>(humanCraft.Get());
+    const float levels = skills ? skills->SkillValue("levelCount", 0.0f) : 0.0f;
+    if (levels <= 0)
+        return baseTime;
+    const float level = static_cast<float>(skills->collectorCraftData.craftLevel);
+    return baseTime - baseTime / levels * std::clamp(level, 0.0f, levels);
+}
+
+void HumanCollector::OnSpawnProcedure(const std::shared_ptr<CollectorData>& data) {
+    SetRefs();
+    if (data) {
+        collectorData = data;
+        isEnable = data->isEnable;
+        transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    } else {
+        isBusy = false;
+        StartRoutine(WaitForAgentThenGoToLobby());
+    }
+    if (collectorData && collectorData->id.empty())
+        collectorData->id = Random::Global().NewGuid();
+}
+
+Routine HumanCollector::WaitForAgentThenGoToLobby() {
+    co_await WaitUntil([this] {
+        NavMeshAgent* a = gameObject().GetComponent<NavMeshAgent>();
+        return a && a->isActiveAndEnabled();
+    });
+    if (!agent)
+        agent = gameObject().GetComponent<NavMeshAgent>()->RefAs<NavMeshAgent>();
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    if (GameObject* lobby = m ? m->lobbyPoint.Get() : nullptr)
+        MoveToTarget(lobby, kLobbyStop);
+}
+
+} // namespace rh

@@ -1,0 +1,215 @@
+// The scheduler and the survivors together on a small camp: portions, source choice, standing points,
+// waiting for colleagues, assembling, idle fetching.
+#include "SurvivorCamp.h"
+
+#include "core/config/IScriptableObjectData.h"
+#include "core/config/RequiredResourcesSO.h"
+#include "economy/AbstractStorage.h"
+#include "economy/SimpleCraftItem.h"
+#include "economy/SimpleStorage.h"
+#include "sources/AbstractResourceProducer.h"
+#include "survivors/CollectResourceTask.h"
+
+#include <algorithm>
+#include <set>
+
+namespace rh::test {
+namespace {
+
+constexpr ResourceType kWood = ResourceType::buildingMaterial;
+constexpr ResourceType kFood = ResourceType::food;
+
+class Scheduler : public SurvivorCamp {
+protected:
+    std::shared_ptr<CollectResourceTask> CraftJob(ItemImprovement& item) {
+        auto task = std::make_shared<CollectResourceTask>();
+        task->SOData = item.GetSOData();
+        task->itemImprovement = item.RefAs<ItemImprovement>();
+        Manager().AddNewResourceTask(task, {});
+        return task;
+    }
+};
+
+TEST_F(Scheduler, ACraftNeedIsSplitIntoBackpackSizedPortions) {
+    // Nobody is free to take a portion, so the whole queue stays visible.
+    LoadCamp(1, Source("Heap", "Heap", 0, 10));
+    Person(1)->isBusy = true;
+    auto* bench = At<ItemImprovement>("Craft/Bench");
+    auto task = CraftJob(*bench);
+    std::vector<float> portions;
+    for (auto& p : task->needCollectablesQueue)
+        portions.push_back(p.count);
+    EXPECT_EQ(portions, (std::vector<float>{10, 10, 5}));
+    EXPECT_TRUE(bench->isInImproveProgress);
+    ASSERT_EQ(Manager().uncomplectedTasksList.size(), 1u) << "no survivor took it: it waits";
+}
+
+TEST_F(Scheduler, SurvivorsPreferTheBestPriorityThenTheNearestSource) {
+    WriteContent("assets/Low.json", R"({"type": "ResourceProducerSO", "priority": 3, "itemsList": [
+        {"produceResourceType": "buildingMaterial", "produceCount": 1, "maxProduceCount": 100, "produceTime": 0.1}]})");
+    struct Case {
+        std::string world;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Source("Near3", "Low", 0, -6) + "," + Source("Far5", "Heap", 20, 20), "Far5"},
+        {Source("Far5", "Heap", 20, 20) + "," + Source("Near5", "Heap", 3, -6), "Near5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        engine_.reset();
+        LoadCamp(1, c.world);
+        HumanCollector* s = Person(1);
+        auto* store = At<AbstractStorage>("Craft/Store");
+        s->AddNewItemToCollectingList({kWood, 5});
+        Manager().SetManagerParams(nullptr, s, CollectorActionType::collect, false);
+        s->managerParams->storage = store->RefAs<AbstractStorage>();
+        s->CollectCollectables();
+        Run(0.3);
+        ASSERT_NE(s->resourceProducer.Get(), nullptr);
+        EXPECT_EQ(s->resourceProducer->gameObject().name(), c.expected);
+    }
+}
+
+TEST_F(Scheduler, TwoSurvivorsSentToOneTargetStandAtDifferentPoints) {
+    WriteContent("assets/Tree.json", R"({"type": "RequiredResourcesSO", "stopingDistance": 2})");
+    LoadCamp(2, R"({"name": "Tree", "position": [0, 0, 8]})");
+    auto task = std::make_shared<CollectResourceTask>();
+    task->collectorActionType = CollectorActionType::move;
+    task->needCollectorsCount = 2;
+    task->target = RefTo(engine_->scene().FindByPath("World/Tree"));
+    std::string error;
+    auto so = engine_->assets().Load<RequiredResourcesSO>("Tree", error);
+    ASSERT_TRUE(so) << error;
+    task->SOData = so.get();
+    int arrived = 0;
+    task->OnReachedDestination.Add([&](AbstractResourceCollector*) { ++arrived; });
+    Manager().CreateMoveTask(task);
+    ASSERT_TRUE(RunUntil([&] { return arrived == 2; }, 20));
+    const Vector3 a = Person(1)->circlePoint, b = Person(2)->circlePoint;
+    EXPECT_NE(a, b);
+    for (const Vector3& p : {a, b})
+        EXPECT_NEAR(Vector3::Distance(p, {0, 0, 8}), 2.0f, 1e-3f) << "on the ring around the tree";
+    EXPECT_LT(Vector3::Distance(Person(1)->transform().position(), a), 0.7f);
+    EXPECT_TRUE(Manager().uncomplectedTasksList.empty());
+}
+
+TEST_F(Scheduler, StandingPointsBehindAWallAreUsedOnlyWhenNoOtherIsFree) {
+    WriteContent("assets/Post.json", R"({"type": "RequiredResourcesSO", "stopingDistance": 1})");
+    // Walls on three sides of the post leave only its south point clear (1 < 0.7 * 2, so no extras).
+    LoadCamp(2, R"({"name": "Post", "position": [0, 0, 8]},
+        {"name": "WallN", "position": [0, 1, 9.6], "components": [{"type": "BoxCollider", "size": [4, 2, 0.4]}]},
+        {"name": "WallE", "position": [1.6, 1, 8], "components": [{"type": "BoxCollider", "size": [0.4, 2, 1.2]}]},
+        {"name": "WallW", "position": [-1.6, 1, 8], "components": [{"type": "BoxCollider", "size": [0.4, 2, 1.2]}]})");
+    GameObject* post = engine_->scene().FindByPath("World/Post");
+    Main& m = *Main::shared.Get();
+    const Vector3 p1 = m.GetAgentCirclePosition(post, 1, Person(1)->gameObject(), 10);
+    EXPECT_EQ(p1, (Vector3{0, 0, 7})) << "the only point with a clear ray";
+}
+
+TEST_F(Scheduler, TheFirstToFinishWaitsBusyUntilTheLastReportsThenAllAssembleOnce) {
+    LoadCamp(3, Source("Heap", "Heap", 0, 6));
+    auto* bench = At<ItemImprovement>("Craft/Bench");
+    int crafted = 0;
+    Main::shared->OnItemCrafted.Add([&](ItemImprovement* item) { crafted += item == bench; });
+    auto task = CraftJob(*bench);
+    ASSERT_EQ(task->CollectorsCount(), 3);
+
+    bool sawWaiting = false;
+    bool assemblyStartedEarly = false;
+    int workersAtStart = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            int finished = 0;
+            for (auto* c : task->GetCollectorsList())
+                if (c->managerParams &&
+                    c->managerParams->collectorActionType == CollectorActionType::collectFinished) {
+                    ++finished;
+                    sawWaiting |= c->isBusy;
+                }
+            if (bench->craftTimer.isTimerActive() && workersAtStart == 0) {
+                workersAtStart = bench->craftTimer.count;
+                assemblyStartedEarly = !task->needCollectablesQueue.empty();
+            }
+            return bench->level == 1;
+        },
+        120));
+    EXPECT_TRUE(sawWaiting) << "an early finisher stands by, busy";
+    EXPECT_FALSE(assemblyStartedEarly);
+    EXPECT_EQ(workersAtStart, 3) << "every survivor of the task speeds the assembly";
+    EXPECT_EQ(crafted, 1);
+    EXPECT_FALSE(bench->isInImproveProgress);
+    Run(0.1);
+    for (auto* s : People())
+        EXPECT_FALSE(s->managerParams && s->managerParams->collectResourceTask == task)
+            << s->gameObject().name();
+    EXPECT_TRUE(Manager().uncomplectedTasksList.empty());
+}
+
+TEST_F(Scheduler, AStorageUpgradedWithItsOwnStockGoesStraightToAssembling) {
+    LoadCamp(2, Source("Heap", "Heap", 0, 6));
+    auto* store = At<AbstractStorage>("Craft/Store");
+    store->ReceiveResource(kWood, 20, false);
+    auto task = CraftJob(*store);
+    EXPECT_TRUE(task->needCollectablesQueue.empty());
+    EXPECT_EQ(task->collectorActionType, CollectorActionType::craft);
+    ASSERT_TRUE(RunUntil([&] { return store->level == 2; }, 30));
+    EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 10) << "the price came out of its own stock";
+}
+
+TEST_F(Scheduler, IdleFetchingFillsEveryStorageAndNeverBooksMoreThanTheRoomLeft) {
+    LoadCamp(
+        4, Source("Heap", "Heap", 0, 8) + "," + Source("Field", "Field", 6, 8),
+        R"(,{"name": "Pantry", "position": [0, 0, 3], "components": [{"type": "SimpleStorage", "id": "pantry",
+                  "level": 1, "SOData": "Pantry", "resourceTypeList": ["food"]}]})");
+    auto* store = At<AbstractStorage>("Craft/Store");
+    auto* pantry = At<AbstractStorage>("Craft/Pantry");
+    bool overbooked = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto [s, type] : {std::pair{store, kWood}, std::pair{pantry, kFood}})
+                overbooked |= s->GetStorageFillingSpace(type) + s->GetInProcessCollectingResourceCount(type) >
+                              s->GetStorageCapacity() + 1e-3f;
+            return store->GetStorageFillingSpace(kWood) >= 30 && pantry->GetStorageFillingSpace(kFood) >= 20;
+        },
+        300));
+    EXPECT_FALSE(overbooked);
+    Run(5);
+    EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 30);
+    EXPECT_FLOAT_EQ(pantry->GetStorageFillingSpace(kFood), 20);
+    for (auto* s : People()) {
+        EXPECT_EQ(s->backpackCollectedCount, 0) << s->gameObject().name();
+        EXPECT_FALSE(s->isBusy) << "nothing left to do";
+    }
+}
+
+TEST_F(Scheduler, AHigherPriorityWaitingTaskIsOfferedFirstAndANamedMoveTaskSkipsOthers) {
+    LoadCamp(2, R"({"name": "Spot", "position": [5, 0, 0]})");
+    HumanCollector* a = Person(1);
+    HumanCollector* b = Person(2);
+    a->isBusy = b->isBusy = true;
+    auto named = std::make_shared<CollectResourceTask>();
+    named->collectorActionType = CollectorActionType::move;
+    named->needCollectorsCount = 1;
+    named->priority = 2;
+    named->target = RefTo(engine_->scene().FindByPath("World/Spot"));
+    named->needCollectorsList = {b->RefAs<AbstractResourceCollector>()};
+    auto open = std::make_shared<CollectResourceTask>();
+    open->collectorActionType = CollectorActionType::move;
+    open->needCollectorsCount = 1;
+    open->priority = 0.5f;
+    open->target = named->target;
+    Manager().CreateMoveTask(open);
+    Manager().CreateMoveTask(named);
+    ASSERT_EQ(Manager().uncomplectedTasksList.size(), 2u);
+    a->isBusy = false;
+    Manager().TaskCompleted(a, nullptr);
+    EXPECT_FALSE(a->managerParams.has_value()) << "only the priority-2 task is offered, and it names B";
+    b->isBusy = false;
+    Manager().TaskCompleted(b, nullptr);
+    ASSERT_TRUE(b->managerParams.has_value());
+    EXPECT_EQ(b->managerParams->collectResourceTask, named);
+}
+
+} // namespace
+} // namespace rh::test
