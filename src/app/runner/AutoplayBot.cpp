@@ -72,8 +72,7 @@ std::string AutoplayBot::Step(Runner& runner) {
             ILootContainer* c = ref.Get();
             if (!c)
                 continue;
-            if (!c->IsNeedTap() || c->IsHacked() || c->IsInHackProcess() || !c->IsVisible() ||
-                !c->IsContainerEnable())
+            if (!c->IsNeedTap() || c->IsHacked() || c->IsInHackProcess() || !c->IsVisible())
                 continue;
             IScriptableObjectData* so = c->GetSOData();
             if (!so || h->CheckConditions(so) == ResourceType::unacceptable ||
