@@ -235,8 +235,12 @@ TEST_F(ContainersHandler, ASectorLightsOnlyBehindItsOpenedPathBlock) {
 
 TEST_F(ContainersHandler, RequirementChecksNameTheToolOrRefuse) {
     LoadWith("");
-    auto* locked = engine_->assets().Load<ResourceProducerSO>("Locked", *new std::string).get();
-    auto* door = engine_->assets().Load<RequiredResourcesSO>("Door", *new std::string).get();
+    std::string error;
+    auto lockedAsset = engine_->assets().Load<ResourceProducerSO>("Locked", error);
+    auto doorAsset = engine_->assets().Load<RequiredResourcesSO>("Door", error);
+    ASSERT_TRUE(lockedAsset && doorAsset) << error;
+    auto* locked = lockedAsset.get();
+    auto* door = doorAsset.get();
     EXPECT_EQ(Handler().CheckConditions(locked), ResourceType::unacceptable) << "workbench at 1 of 2";
     EXPECT_EQ(Handler().CheckOtherConditions(door), ResourceType::workbench);
     EXPECT_EQ(Handler().CheckConditions(door), ResourceType::unacceptable) << "no parts";
