@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the game need; installs nothing else.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config python3
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     librecast-dev libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev fonts-dejavu-core
     libgl-dev libgl1-mesa-dri xvfb xauth
