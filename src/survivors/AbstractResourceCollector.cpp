@@ -16,9 +16,27 @@ namespace rh {
 
 void AbstractResourceCollector::Start() {
     MainRefs::Start();
-    agent = gameObject().GetComponent<NavMeshAgent>()
-                ? gameObject().GetComponent<NavMeshAgent>()->RefAs<NavMeshAgent>()
-                : Ref<NavMeshAgent>{};
+    agent = RefTo(gameObject().GetComponent<NavMeshAgent>());
+}
+
+Main* AbstractResourceCollector::World() const {
+    return main.Get() ? main.Get() : Main::shared.Get();
+}
+
+ResourceManager* AbstractResourceCollector::Scheduler() const {
+    return resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+}
+
+void AbstractResourceCollector::ReportToScheduler() {
+    ResourceManager* rm = Scheduler();
+    if (!rm)
+        return;
+    if (!managerParams) {
+        rm->TaskCompleted(this, nullptr);
+        return;
+    }
+    ResourceManagerParams reported = *managerParams;
+    rm->TaskCompleted(this, &reported);
 }
 
 CollectablesItemCount& AbstractResourceCollector::Entry(std::vector<CollectablesItemCount>& list,
@@ -100,7 +118,7 @@ float AbstractResourceCollector::WantToTakeResource(ItemImprovement* withTool) {
     auto* producer = resourceProducer.Get();
     if (!producer || !requiredItemCount)
         return 0;
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     const float toolTake = m ? m->HowMuchToolCanTake(withTool) : 1.0f;
     const float remain = producer->GetRemainResourceCount(requiredItemCount->resourceType);
     const float amount =
@@ -174,7 +192,7 @@ void AbstractResourceCollector::RemoveUnavailableCollectItem() {
     const CollectablesItemCount portion = requiredList.front();
     requiredList.erase(requiredList.begin());
     requiredItemCount.reset();
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     if (AbstractStorage* storage = m ? m->GetStorageWithThisResource(portion.resourceType) : nullptr)
         storage->RemoveInProcessCollectingResourceCount(portion.resourceType, portion.count);
     if (requiredList.empty())
@@ -194,7 +212,7 @@ void AbstractResourceCollector::SetEnable() {
 }
 
 float AbstractResourceCollector::GetBackPackCapacity(ResourceType type) {
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     return m ? m->GetBackpackCapacity(type) : 0.0f;
 }
 

@@ -103,6 +103,12 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 protected:
+    // The services, also before this survivor's own Start has linked them (the scheduler may call first).
+    Main* World() const;
+    ResourceManager* Scheduler() const;
+    // Reports the end of a step with a copy of the assignment, which the scheduler may replace meanwhile.
+    void ReportToScheduler();
+
     // A portion was fetched in full; its per-portion tallies are gone.
     virtual void OnPortionCollected() {}
     // The source ran dry before the portion was complete and the backpack has room.

@@ -79,8 +79,12 @@ void HumanCollector::Update() {
     if (inMoving && a && a->isActiveAndEnabled() && !a->pathPending() &&
         a->remainingDistance() <= a->stoppingDistance + 0.1f)
         AgentReachedDestination();
-    if (Animator* anim = animator.Get())
-        anim->SetBool("Run", a && a->desiredVelocity().Magnitude() > 0);
+    // Only this survivor drives "Run"; telling the animator on changes keeps a string lookup off every frame.
+    const bool running = a && a->desiredVelocity().Magnitude() > 0;
+    if (Animator* anim = animator.Get(); anim && running != runShown_) {
+        anim->SetBool("Run", running);
+        runShown_ = running;
+    }
 }
 
 void HumanCollector::FixedUpdate() {
@@ -99,7 +103,7 @@ void HumanCollector::ReportIAmIdler() {
     idleCounter = 0;
     if (!isEnable)
         return;
-    if (ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get())
+    if (ResourceManager* rm = Scheduler())
         rm->TaskCompleted(this, nullptr);
 }
 
@@ -116,7 +120,7 @@ void HumanCollector::ObjectFinishTurning() {
 
 void HumanCollector::SetAgentTarget(GameObject* target) {
     GameObject* old = agentTarget.Get();
-    if (Main* m = main.Get() ? main.Get() : Main::shared.Get())
+    if (Main* m = World())
         m->SetCollectorTarget(*this, old, target);
     agentTarget = RefTo(target);
 }
@@ -138,7 +142,7 @@ void HumanCollector::LetsCollectIt() {
         return;
     const ResourceType type = requiredItemCount->resourceType;
     const bool idleFetch = !managerParams || !managerParams->collectResourceTask;
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     AbstractStorage* keeper = m ? m->GetStorageWithThisResource(type) : nullptr;
     const bool fillingKeeper = keeper && craftItemPoint.Get() == keeper;
 
@@ -227,7 +231,7 @@ void HumanCollector::CalculateCirclePoint() {
     if (ILootContainer* loot = LootContainerOf(centre))
         if (GameObject* open = loot->GetOpenPoint())
             centre = open;
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     circlePoint =
         m ? m->GetAgentCirclePosition(centre, agentStopingDistance, gameObject(), 10.0f) : Vector3::zero();
     if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled())
@@ -283,7 +287,7 @@ void HumanCollector::SetAnimationSpeed(CollectAnimationType type) {
     const float maxSpeed = skills ? skills->SkillValue("maxMovementSpeed", 0.0f) : 0.0f;
     const float levels = skills ? skills->SkillValue("levelCount", 0.0f) : 0.0f;
     const float s = levels > 0 ? maxSpeed / levels * std::clamp(levelValue, 0.0f, levels) : 0.0f;
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     const float multiplier = m ? m->speedMultiplayer : 1.0f;
     if (NavMeshAgent* a = agent.Get())
         a->speed = kBaseAgentSpeed + s + (multiplier != 1.0f ? multiplier : 0.0f);
@@ -428,22 +432,22 @@ bool HumanCollector::IsSmallContainer(AbstractResourceProducer* p) {
     return p && p->ThrowsLootForTaker();
 }
 
-void HumanCollector::StartStopLootingContainer(ILootContainer* container, bool isLooting) {
+// Containers list their loops as entries 0 (opening) and 2 (looting); a shorter list has no loops.
+void HumanCollector::PlayContainerLoop(ILootContainer* container, std::size_t entry, bool play) {
     ISoundMusic* s = soundMusic.Get();
     if (!container || !s)
         return;
     auto sounds = container->GetSoundTypes();
     if (sounds.size() >= 3)
-        s->PlayStopLoopSound(sounds[2], isLooting, this);
+        s->PlayStopLoopSound(sounds[entry], play, this);
+}
+
+void HumanCollector::StartStopLootingContainer(ILootContainer* container, bool isLooting) {
+    PlayContainerLoop(container, 2, isLooting);
 }
 
 void HumanCollector::StartStopOpeningLootContainer(ILootContainer* container, bool isOpening) {
-    ISoundMusic* s = soundMusic.Get();
-    if (!container || !s)
-        return;
-    auto sounds = container->GetSoundTypes();
-    if (sounds.size() >= 3)
-        s->PlayStopLoopSound(sounds[0], isOpening, this);
+    PlayContainerLoop(container, 0, isOpening);
 }
 
 // --- Receiving and the backpack -----------------------------------------------------------------------
@@ -484,11 +488,10 @@ void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) 
 
 float HumanCollector::GetBackPackCapacity(ResourceType type) {
     if (type == ResourceType::fuel) {
+        // The scheduler may ask before this survivor has started and looked the canister up.
+        if (Main* m = World(); !canister && m)
+            canister = RefTo(m->GetCraftItemImprovement(ResourceType::canister));
         ItemImprovement* c = canister.Get();
-        if (!c)
-            if (Main* m = main.Get() ? main.Get() : Main::shared.Get())
-                if (ItemImprovement* found = m->GetCraftItemImprovement(ResourceType::canister))
-                    canister = found->RefAs<ItemImprovement>(), c = found;
         const float take = c && c->GetSOData() ? c->GetSOData()->GetTakeResourceCount() : 0.0f;
         return take * static_cast<float>(c ? c->level : 0);
     }
@@ -527,10 +530,6 @@ void HumanCollector::OnContainerIsFull() {
     MoveToTarget(point ? &point->gameObject() : nullptr, stop);
 }
 
-void HumanCollector::OnTaskCompleted() {
-    OnContainerIsFull();
-}
-
 bool HumanCollector::OnResourceItemCollectingComplete() {
     if (collectorActionType != CollectorActionType::unload)
         OnContainerIsFull();
@@ -561,7 +560,7 @@ Routine HumanCollector::UnloadBackpack() {
     if (point)
         point->ImproveLevelWithResource(type);
 
-    ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+    ResourceManager* rm = Scheduler();
     if (isNeedReturnCollectTasks && managerParams &&
         managerParams->collectorActionType == CollectorActionType::collect && rm &&
         rm->TryReturnUncollectedResourceTasks(this, requiredList)) {
@@ -597,15 +596,7 @@ void HumanCollector::CollectingComplete() {
     isBusy = false;
     collectedList.clear();
     tempCollectedList.clear();
-    ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
-    if (!rm)
-        return;
-    if (managerParams) {
-        ResourceManagerParams reported = *managerParams;
-        rm->TaskCompleted(this, &reported);
-    } else {
-        rm->TaskCompleted(this, nullptr);
-    }
+    ReportToScheduler();
 }
 
 void HumanCollector::UpgradeItem() {
@@ -613,21 +604,18 @@ void HumanCollector::UpgradeItem() {
     ItemImprovement* item = managerParams ? managerParams->itemImprovement.Get() : nullptr;
     IScriptableObjectData* so = managerParams ? managerParams->SOData : nullptr;
     if (so && so->GetCraftItem() == ResourceType::human) {
-        craftItemPoint = item ? item->RefAs<ItemImprovement>() : Ref<ItemImprovement>{};
+        craftItemPoint = RefTo(item);
         TaskObjectsInit();
         managerParams->collectorActionType = CollectorActionType::collectFinished;
         collectorActionType = CollectorActionType::collectFinished;
         isBusy = false;
-        ResourceManagerParams reported = *managerParams;
-        if (ResourceManager* rm =
-                resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get())
-            rm->TaskCompleted(this, &reported);
+        ReportToScheduler();
         return;
     }
     if (managerParams)
         collectorActionType = managerParams->collectorActionType;
     craftItem = so ? so->GetCraftItem() : ResourceType::none;
-    craftItemPoint = item ? item->RefAs<ItemImprovement>() : Ref<ItemImprovement>{};
+    craftItemPoint = RefTo(item);
     if (item) {
         item->OnAssemblingComplete.Remove(this);
         item->OnAssemblingComplete.Add(RefAs<HumanCollector>(), [this] { OnAssemblingComplete(); });
@@ -671,15 +659,7 @@ void HumanCollector::OnAssemblingComplete() {
 void HumanCollector::CraftComplete() {
     craftItemPoint = {};
     isBusy = false;
-    ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
-    if (!rm)
-        return;
-    if (managerParams) {
-        ResourceManagerParams reported = *managerParams;
-        rm->TaskCompleted(this, &reported);
-    } else {
-        rm->TaskCompleted(this, nullptr);
-    }
+    ReportToScheduler();
 }
 
 void HumanCollector::StartMovingTask() {
@@ -710,15 +690,12 @@ void HumanCollector::MovingTaskComlete() {
         managerParams->collectorActionType = CollectorActionType::moveFinished;
     collectorActionType = CollectorActionType::moveFinished;
     isBusy = false;
-    if (ResourceManager* rm = resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
-        rm && managerParams) {
-        ResourceManagerParams reported = *managerParams;
-        rm->TaskCompleted(this, &reported);
-    }
+    if (managerParams)
+        ReportToScheduler();
 }
 
 void HumanCollector::ShowTools(ResourceType type, bool checkAvalability) {
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     if (checkAvalability) {
         AbstractResourceProducer* p = resourceProducer.Get();
         ResourceType need = ResourceType::none;
@@ -733,7 +710,7 @@ void HumanCollector::ShowTools(ResourceType type, bool checkAvalability) {
             type = ResourceType::none;
     }
     ItemImprovement* t = m ? m->GetCraftItemImprovement(type) : nullptr;
-    tool = t ? t->RefAs<ItemImprovement>() : Ref<ItemImprovement>{};
+    tool = RefTo(t);
     if (GameObject* folder = toolsFolder.Get()) {
         const std::string name(EnumName(type));
         for (GameObject* child : folder->Children())
@@ -748,7 +725,7 @@ void HumanCollector::ShowTools(ResourceType type, bool checkAvalability) {
 
 void HumanCollector::YouAreIdler() {
     NavMeshAgent* a = agent.Get();
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     GameObject* lobby = m ? m->lobbyPoint.Get() : nullptr;
     if (!a || !a->isActiveAndEnabled())
         return;
@@ -799,7 +776,7 @@ Routine HumanCollector::WaitForAgentThenGoToLobby() {
     });
     if (!agent)
         agent = gameObject().GetComponent<NavMeshAgent>()->RefAs<NavMeshAgent>();
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     if (GameObject* lobby = m ? m->lobbyPoint.Get() : nullptr)
         MoveToTarget(lobby, kLobbyStop);
 }

@@ -41,7 +41,6 @@ public:
     void RecieveResource(float count, float remainCount) override;
     void OnReceiveResourceProcedure(ResourceType type, float count) override;
     void OnContainerIsFull() override;
-    void OnTaskCompleted() override;
     bool OnResourceItemCollectingComplete() override;
     void SetEnable() override;
     float WantToTakeResource(ItemImprovement* withTool) override;
@@ -112,6 +111,7 @@ private:
     void SetAgentTarget(GameObject* target);
     bool IsResourceProducerAvailable();
     bool KeepsOpeningAnimation();
+    void PlayContainerLoop(ILootContainer* container, std::size_t entry, bool play);
     void CalculateCirclePoint();
     void LetsCollectItAfter(float delay);
     void ReportIAmIdler();
@@ -123,6 +123,7 @@ private:
     Routine WaitForAgentThenGoToLobby();
 
     RoutineHandle pendingChoice_;
+    bool runShown_ = false;
 };
 
 } // namespace rh

@@ -26,6 +26,10 @@ void ResourceManager::Awake() {
     AnnounceService(this);
 }
 
+Main* ResourceManager::World() const {
+    return main.Get() ? main.Get() : Main::shared.Get();
+}
+
 // --- Jobs ---------------------------------------------------------------------------------------------
 
 void ResourceManager::AddNewResourceTask(
@@ -41,7 +45,7 @@ void ResourceManager::AddNewResourceTask(
 void ResourceManager::CreateCraftTasks(
     const std::shared_ptr<CollectResourceTask>& task,
     const std::vector<std::shared_ptr<NeedResource>>& requaredResourcesList) {
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     if (!m || !task->SOData) {
         Log::Error("CreateCraftTasks: a craft job needs Main and its item's asset");
         return;
@@ -139,7 +143,7 @@ float ResourceManager::HowMuchResourceNeedCollectForTask(CollectablesItemCount p
         portion.count -= already;
     if (portion.count <= 0)
         return 0;
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     AbstractStorage* storage = m ? m->GetStorageWithThisResource(type) : nullptr;
     if (!storage)
         return portion.count;
@@ -161,7 +165,7 @@ void ResourceManager::CreateMoveTask(const std::shared_ptr<CollectResourceTask>&
         for (auto& r : task->needCollectorsList)
             if (auto* c = r.Get())
                 pool.push_back(c);
-    } else if (Main* m = main.Get() ? main.Get() : Main::shared.Get()) {
+    } else if (Main* m = World()) {
         for (auto& r : m->resourceCollectorsList)
             if (auto* c = r.Get())
                 pool.push_back(c);
@@ -255,7 +259,7 @@ void ResourceManager::TaskCompleted(AbstractResourceCollector* collector,
         return;
     }
     if (reported)
-        RemoveFromWaiting(reported->collectResourceTask.get());
+        RemoveUncomplectedTask(reported->collectResourceTask.get());
     CreateCollectResourceTask(collector);
 }
 
@@ -269,7 +273,7 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
         case CollectorActionType::collect:
             if (AssignCollectorToTask(collector, task)) {
                 if (task->CollectorsCount() >= task->needCollectorsCount)
-                    RemoveFromWaiting(task.get());
+                    RemoveUncomplectedTask(task.get());
                 return;
             }
             break;
@@ -283,7 +287,7 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
             collector->StartMovingTask();
             task->AddNewCollectorToList(collector);
             if (task->CollectorsCount() >= task->needCollectorsCount)
-                RemoveFromWaiting(task.get());
+                RemoveUncomplectedTask(task.get());
             return;
         }
         case CollectorActionType::craft:
@@ -292,7 +296,7 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
             SetManagerParams(task, collector, CollectorActionType::craft, true);
             collector->UpgradeItem();
             if (task->CollectorsCount() >= task->needCollectorsCount)
-                RemoveFromWaiting(task.get());
+                RemoveUncomplectedTask(task.get());
             return;
         default:
             break;
@@ -315,7 +319,7 @@ void ResourceManager::SetCraftTime(const ResourceManagerParams& params) {
         if (!collectors.empty())
             time = collectors.front()->GetCraftTime(time);
     }
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     const float speed = m && m->speedMultiplayer > 0 ? m->speedMultiplayer : 1.0f;
     item->StartAssembling(time / speed, 0);
 }
@@ -323,14 +327,10 @@ void ResourceManager::SetCraftTime(const ResourceManagerParams& params) {
 // --- Waiting list -------------------------------------------------------------------------------------
 
 void ResourceManager::RemoveUncomplectedTask(const std::shared_ptr<CollectResourceTask>& task) {
-    RemoveFromWaiting(task.get());
+    RemoveUncomplectedTask(task.get());
 }
 
 void ResourceManager::RemoveUncomplectedTask(const CollectResourceTask* task) {
-    RemoveFromWaiting(task);
-}
-
-void ResourceManager::RemoveFromWaiting(const CollectResourceTask* task) {
     if (!task)
         return;
     auto it = std::find_if(uncomplectedTasksList.begin(), uncomplectedTasksList.end(),
@@ -363,7 +363,7 @@ bool ResourceManager::TryReturnUncollectedResourceTasks(
 }
 
 float ResourceManager::CheckStorageFreeSpaceWithResource(ResourceType type) const {
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = World();
     AbstractStorage* storage = m ? m->GetStorageWithThisResource(type) : nullptr;
     if (!storage)
         return 0;

@@ -15,6 +15,7 @@ class AbstractResourceProducer;
 class CollectResourceTask;
 class ICollectSomething;
 class ItemImprovement;
+class Main;
 struct ResourceManagerParams;
 
 // The work scheduler: splits craft jobs into backpack-sized portions, sends survivors on move jobs, keeps
@@ -63,13 +64,14 @@ public:
     void DumpState(nlohmann::json& out) const override;
 
 private:
+    // Main, also before this service's own Start has linked it.
+    Main* World() const;
     void CreateCraftTasks(const std::shared_ptr<CollectResourceTask>& task,
                           const std::vector<std::shared_ptr<NeedResource>>& requaredResourcesList);
     bool AssignCollectorToTask(AbstractResourceCollector* collector,
                                const std::shared_ptr<CollectResourceTask>& task);
     void CreateCollectResourceTask(AbstractResourceCollector* collector);
     void SetCraftTime(const ResourceManagerParams& params);
-    void RemoveFromWaiting(const CollectResourceTask* task);
 };
 
 } // namespace rh

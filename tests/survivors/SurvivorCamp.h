@@ -23,10 +23,7 @@ protected:
 
     void SetUp() override {
         GameFixture::SetUp();
-        std::ifstream in(std::string(RH_DEFAULT_CONTENT_DIR) + "/templates/Survivor.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        WriteContent("templates/Survivor.json", text.str());
+        WriteContent("templates/Survivor.json", ShippedContent("templates/Survivor.json"));
         WriteContent("assets/SurvivorCapacities.json", R"({"type": "CollectorSO", "levelCollectingList": [
             {"resourceType": "buildingMaterial", "capacity": 10}, {"resourceType": "food", "capacity": 10},
             {"resourceType": "parts", "capacity": 10}, {"resourceType": "fuel", "capacity": 10}]})");
@@ -45,6 +42,14 @@ protected:
         WriteContent("assets/Field.json", R"({"type": "ResourceProducerSO", "priority": 5, "itemsList": [
             {"produceResourceType": "food", "produceCount": 1, "maxProduceCount": 100000,
              "produceTime": 0.1, "stopDistance": 1.2}]})");
+    }
+
+    // A file of the game's own content, so that fixtures use the shipped survivor and loot piles.
+    static std::string ShippedContent(const std::string& relative) {
+        std::ifstream in(std::string(RH_DEFAULT_CONTENT_DIR) + "/" + relative);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // An always-on source of `asset` at (x, z).

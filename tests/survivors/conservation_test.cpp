@@ -31,21 +31,12 @@ protected:
         SurvivorCamp::SetUp();
         TypeRegistry::Instance().RegisterComponent<LedgerCollector>("LedgerCollector");
         LedgerCollector::received.clear();
-        std::ifstream in(std::string(RH_DEFAULT_CONTENT_DIR) + "/templates/Survivor.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string t = text.str();
+        std::string t = ShippedContent("templates/Survivor.json");
         t.replace(t.find("\"HumanCollector\""), 16, "\"LedgerCollector\"");
         WriteContent("templates/Survivor.json", t);
-        for (const char* name : {"BuildingMaterialLoot", "PartsLoot"}) {
-            std::ifstream a(std::string(RH_DEFAULT_CONTENT_DIR) + "/assets/loot/" + name + ".json");
-            std::ifstream b(std::string(RH_DEFAULT_CONTENT_DIR) + "/templates/loot/" + name + ".json");
-            std::stringstream sa, sb;
-            sa << a.rdbuf();
-            sb << b.rdbuf();
-            WriteContent(std::string("assets/loot/") + name + ".json", sa.str());
-            WriteContent(std::string("templates/loot/") + name + ".json", sb.str());
-        }
+        for (const std::string name : {"BuildingMaterialLoot", "PartsLoot"})
+            for (const std::string folder : {"assets/loot/", "templates/loot/"})
+                WriteContent(folder + name + ".json", ShippedContent(folder + name + ".json"));
         WriteContent("assets/Tree.json", R"({"type": "ResourceProducerSO", "priority": 6, "itemsList": [
             {"produceResourceType": "buildingMaterial", "produceCount": 6, "maxProduceCount": 6, "produceTime": 0}],
             "additionalParamsList": [{"paramName": "HackCollectorsCount", "value": "2"},

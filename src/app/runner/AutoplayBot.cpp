@@ -1,5 +1,6 @@
 #include "app/runner/AutoplayBot.h"
 
+#include "app/runner/EconomyCommands.h"
 #include "app/runner/Runner.h"
 #include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
@@ -12,7 +13,6 @@
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
-#include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
 
 #include <algorithm>
@@ -92,11 +92,7 @@ std::string AutoplayBot::Step(Runner& runner) {
                 pick = i;
         }
         if (pick) {
-            auto task = std::make_shared<CollectResourceTask>();
-            task->SOData = pick->GetSOData();
-            task->itemImprovement = pick->RefAs<ItemImprovement>();
-            task->target = pick->gameObject().ref();
-            rm->AddNewResourceTask(task, {});
+            StartCraftJob(*pick);
             ++crafts_;
             return "bot: craft " + pick->gameObject().name() + " to level " + std::to_string(pick->level + 1);
         }

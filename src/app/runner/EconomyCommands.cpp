@@ -58,12 +58,7 @@ bool Craft(Runner& r, const std::vector<std::string>& a) {
         r.err() << "error: " << item->gameObject().name() << " is already being built\n";
         return false;
     }
-    auto task = std::make_shared<CollectResourceTask>();
-    task->SOData = item->GetSOData();
-    task->itemImprovement = item->RefAs<ItemImprovement>();
-    task->target = item->gameObject().ref();
-    task->collectorActionType = CollectorActionType::collect;
-    rm->AddNewResourceTask(task, {});
+    auto task = StartCraftJob(*item);
     r.out() << "craft " << a[0] << ": " << task->CollectorsCount() << " survivors, "
             << task->needCollectablesQueue.size() << " portions waiting\n";
     return true;
@@ -165,6 +160,19 @@ Json Camp() {
 }
 
 } // namespace
+
+std::shared_ptr<CollectResourceTask> StartCraftJob(ItemImprovement& item) {
+    ResourceManager* rm = ResourceManager::shared.Get();
+    if (!rm)
+        return nullptr;
+    auto task = std::make_shared<CollectResourceTask>();
+    task->SOData = item.GetSOData();
+    task->itemImprovement = item.RefAs<ItemImprovement>();
+    task->target = item.gameObject().ref();
+    task->collectorActionType = CollectorActionType::collect;
+    rm->AddNewResourceTask(task, {});
+    return task;
+}
 
 void RegisterEconomyCommands() {
     Runner::AddCommand(
