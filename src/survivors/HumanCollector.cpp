@@ -37,6 +37,9 @@ constexpr float kLobbyStop = 2.0f;
 constexpr float kBaseAgentSpeed = 3.5f;
 constexpr float kMaxTurnDegrees = 6.0f;
 constexpr int kReservedLayer = AbstractResourceProducer::kReservedLayer;
+constexpr int kBlockedTicks = 100;     // two seconds of fixed ticks
+constexpr float kBlockedMove = 0.1f;   // less than this in that time is standing still
+constexpr float kBlockedReach = 0.75f; // beyond the ring radius, still at the target
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -91,12 +94,37 @@ void HumanCollector::FixedUpdate() {
     NavMeshAgent* a = agent.Get();
     if (a && a->isActiveAndEnabled() && agentTarget && a->remainingDistance() < a->stoppingDistance + 0.5f)
         ObjectFinishTurning();
+    WatchForBlockedWalk();
     if (isBusy) {
         idleCounter = 0;
         return;
     }
     if (++idleCounter > idleReportInterval)
         ReportIAmIdler();
+}
+
+// The crowd can pin a walker behind colleagues standing still on the ring it is heading for. A walker
+// that has not moved for two seconds counts as arrived when it already stands at the ring around its
+// target (it works or unloads from there); otherwise its path is asked for again.
+void HumanCollector::WatchForBlockedWalk() {
+    const Vector3 here = transform().position();
+    if (!inMoving || Vector3::Distance(here, blockedAt_) > kBlockedMove) {
+        blockedAt_ = here;
+        blockedTicks_ = 0;
+        return;
+    }
+    if (++blockedTicks_ < kBlockedTicks)
+        return;
+    blockedTicks_ = 0;
+    GameObject* target = agentTarget.Get();
+    const Vector3 centre = target ? target->transform().position() : circlePoint;
+    const float flat = Vector3::Distance({here.x, 0, here.z}, {centre.x, 0, centre.z});
+    if (target && flat <= agentStopingDistance + kBlockedReach) {
+        AgentReachedDestination();
+        return;
+    }
+    if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled())
+        a->SetDestination(circlePoint);
 }
 
 void HumanCollector::ReportIAmIdler() {

@@ -111,6 +111,7 @@ private:
     void SetAgentTarget(GameObject* target);
     bool IsResourceProducerAvailable();
     bool KeepsOpeningAnimation();
+    void WatchForBlockedWalk();
     void PlayContainerLoop(ILootContainer* container, std::size_t entry, bool play);
     void CalculateCirclePoint();
     void LetsCollectItAfter(float delay);
@@ -124,6 +125,8 @@ private:
 
     RoutineHandle pendingChoice_;
     bool runShown_ = false;
+    Vector3 blockedAt_;
+    int blockedTicks_ = 0;
 };
 
 } // namespace rh

@@ -121,7 +121,14 @@ TEST_F(Conservation, EveryUnitTakenIsStoredCarriedDeliveredOrSpentAtEveryTick) {
         const std::string mismatch = firstMismatch();
         ASSERT_TRUE(mismatch.empty()) << "at t=" << t << " s: " << mismatch;
     }
-    EXPECT_GE(bench->level, 5) << "the camp kept building";
+    std::string states;
+    for (auto* p : People())
+        states += "\n  " + p->gameObject().name() + ": " + std::string(EnumName(p->collectorActionType)) +
+                  (p->isBusy ? " busy" : "") +
+                  (p->resourceProducer ? " at " + p->resourceProducer->gameObject().name() : "") + " pos " +
+                  std::to_string(p->transform().position().x) + "," +
+                  std::to_string(p->transform().position().z);
+    EXPECT_GE(bench->level, 5) << "the camp kept building; survivors:" << states;
     EXPECT_TRUE(At<ILootContainer>("World/Tree")->IsHacked());
     EXPECT_TRUE(At<ILootContainer>("World/Car")->IsHacked());
     EXPECT_GT(LedgerCollector::received[ResourceType::parts], 12)
