@@ -381,3 +381,68 @@ TEST_F(LifecycleTicks, SimulatedUtcClockMovesWithFramesOnly) {
 
 } // namespace
 } // namespace rh
+
+namespace rh {
+namespace {
+
+class Labelled {
+public:
+    virtual ~Labelled() = default;
+};
+class LabelledHook : public test::TestHook, public Labelled {};
+
+std::vector<std::string> Names(const std::vector<TestHook*>& hooks) {
+    std::vector<std::string> out;
+    for (TestHook* h : hooks)
+        out.push_back(h->gameObject().name());
+    return out;
+}
+
+// Type lookups remember their members from the first question on: later additions, destroys,
+// deactivation and interface types must still answer exactly as a full scan would.
+TEST_F(Lifecycle, TypeLookupsFollowAdditionsDestroysAndActivity) {
+    Scene& s = engine->scene();
+    GameObject* a = s.CreateGameObject("A");
+    a->AddComponent<TestHook>();
+    ASSERT_EQ(Names(s.FindObjectsOfType<TestHook>()), (std::vector<std::string>{"A"}));
+    GameObject* b = s.CreateGameObject("B");
+    b->AddComponent<LabelledHook>();
+    GameObject* c = s.CreateGameObject("C");
+    c->AddComponent<TestHook>();
+    EXPECT_EQ(Names(s.FindObjectsOfType<TestHook>()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(s.FindObjectsOfType<Labelled>().size(), 1u);
+
+    s.Destroy(b);
+    EXPECT_EQ(Names(s.FindObjectsOfType<TestHook>()), (std::vector<std::string>{"A", "C"}))
+        << "a destroy request hides the object at once";
+    engine->Advance(kFrame, kFrame);
+    EXPECT_TRUE(s.FindObjectsOfType<Labelled>().empty());
+    c->SetActive(false);
+    EXPECT_EQ(Names(s.FindObjectsOfType<TestHook>()), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(Names(s.FindObjectsOfType<TestHook>(true)), (std::vector<std::string>{"A", "C"}));
+
+    // Many destroys squeeze the member list; order and contents must survive it.
+    std::vector<GameObject*> many;
+    for (int i = 0; i < 200; ++i) {
+        many.push_back(s.CreateGameObject("M" + std::to_string(i)));
+        many.back()->AddComponent<TestHook>();
+    }
+    for (int i = 0; i < 200; ++i)
+        if (i % 10)
+            s.Destroy(many[i]);
+    engine->Advance(kFrame, kFrame);
+    std::vector<std::string> expected{"A"};
+    for (int i = 0; i < 200; i += 10)
+        expected.push_back("M" + std::to_string(i));
+    EXPECT_EQ(Names(s.FindObjectsOfType<TestHook>()), expected);
+
+    // Ticks reach exactly the live ones after the squeeze.
+    int ticked = 0;
+    for (TestHook* h : s.FindObjectsOfType<TestHook>())
+        h->onUpdate = [&](TestHook&) { ++ticked; };
+    engine->Advance(kFrame, kFrame);
+    EXPECT_EQ(ticked, 21);
+}
+
+} // namespace
+} // namespace rh

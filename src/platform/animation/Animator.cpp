@@ -15,19 +15,25 @@ template <class M, class T> T Lookup(const M& map, std::string_view name, T fall
     auto it = map.find(name);
     return it != map.end() ? it->second : fallback;
 }
-template <class M, class T> void Store(M& map, std::string_view name, T value) {
+// True when the stored value changed.
+template <class M, class T> bool Store(M& map, std::string_view name, T value) {
     auto it = map.find(name);
-    if (it != map.end())
-        it->second = value;
-    else
+    if (it == map.end()) {
         map.emplace(std::string(name), value);
+        return true;
+    }
+    if (it->second == value)
+        return false;
+    it->second = value;
+    return true;
 }
 // A dt spike over a very short looping clip could otherwise spin for a long time.
 constexpr long long kMaxLoopsPerFrame = 1000;
 } // namespace
 
 void Animator::SetBool(std::string_view name, bool value) {
-    Store(bools_, name, value);
+    if (Store(bools_, name, value))
+        ++boolsVersion_;
 }
 bool Animator::GetBool(std::string_view name) const {
     return Lookup(bools_, name, false);
@@ -82,6 +88,16 @@ void Animator::Enter(int index, bool byTrigger) {
 void Animator::SelectState() {
     if (current_ >= static_cast<int>(states.size()))
         current_ = -1; // the list was replaced
+    // With no trigger waiting, no bool changed and no triggered clip still running, the choice below
+    // gives the state we are in; a camp of survivors asks this every frame.
+    const Selection now{boolsVersion_, states.data(), states.size(), current_};
+    if (triggers_.empty() && !enteredByTrigger_ && now == lastSelection_)
+        return;
+    SelectStateFully();
+    lastSelection_ = {boolsVersion_, states.data(), states.size(), current_};
+}
+
+void Animator::SelectStateFully() {
     for (size_t i = 0; i < states.size(); ++i) {
         const auto& trigger = states[i].when.triggerName;
         if (!trigger.empty() && IsTriggerSet(trigger)) {
@@ -120,45 +136,51 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceClip(double delta) {
-    // Copied: a receiver may change the state list.
-    const AnimationClipData clip = states[current_].clip;
+    const AnimationClipData& clip = states[current_].clip;
     const double prev = stateTime_;
     const double next = prev + delta;
     stateTime_ = next;
+    if (clip.events.empty())
+        return;
     const double len = clip.length;
-
-    std::vector<AnimationEvent> events = clip.events;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     auto at = [len](const AnimationEvent& e) {
         return std::clamp(static_cast<double>(e.time), 0.0, std::max(len, 0.0));
     };
 
+    // The events due this frame, in clip order and then authored order; copied before the first call
+    // because a receiver may change the state list.
+    std::vector<std::pair<double, const AnimationEvent*>> due;
     if (len <= 0.0) {
         if (prev == 0.0)
-            for (const auto& e : events)
-                Fire(e);
-        return;
-    }
-    if (!clip.loop) {
-        if (prev >= len)
-            return;
+            for (const auto& e : clip.events)
+                due.emplace_back(0.0, &e);
+    } else if (!clip.loop) {
         // [prev, next), and the clip's very end once when playback reaches it.
-        for (const auto& e : events) {
-            double t = at(e);
-            if (t >= prev && (t < next || next >= len))
-                Fire(e);
-        }
-        return;
+        if (prev < len)
+            for (const auto& e : clip.events) {
+                double t = at(e);
+                if (t >= prev && (t < next || next >= len))
+                    due.emplace_back(t, &e);
+            }
+    } else {
+        long long first = static_cast<long long>(std::floor(prev / len));
+        long long last = std::min(static_cast<long long>(std::floor(next / len)), first + kMaxLoopsPerFrame);
+        for (long long k = first; k <= last; ++k)
+            for (const auto& e : clip.events) {
+                double t = static_cast<double>(k) * len + at(e);
+                if (t >= prev && t < next)
+                    due.emplace_back(t, &e);
+            }
     }
-    long long first = static_cast<long long>(std::floor(prev / len));
-    long long last = std::min(static_cast<long long>(std::floor(next / len)), first + kMaxLoopsPerFrame);
-    for (long long k = first; k <= last; ++k)
-        for (const auto& e : events) {
-            double t = static_cast<double>(k) * len + at(e);
-            if (t >= prev && t < next)
-                Fire(e);
-        }
+    if (due.empty())
+        return;
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<AnimationEvent> fire;
+    fire.reserve(due.size());
+    for (const auto& d : due)
+        fire.push_back(*d.second);
+    for (const auto& e : fire)
+        Fire(e);
 }
 
 void Animator::Fire(const AnimationEvent& e) {

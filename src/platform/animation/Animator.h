@@ -55,6 +55,7 @@ public:
 
 private:
     void SelectState();
+    void SelectStateFully();
     void Enter(int index, bool byTrigger);
     int DefaultIndex() const;
     bool BoolHolds(int index) const;
@@ -68,6 +69,15 @@ private:
     int current_ = -1;
     bool enteredByTrigger_ = false;
     double stateTime_ = 0.0;
+    struct Selection {
+        unsigned long long boolsVersion = ~0ull;
+        const void* states = nullptr;
+        size_t stateCount = 0;
+        int current = -1;
+        bool operator==(const Selection&) const = default;
+    };
+    unsigned long long boolsVersion_ = 0;
+    Selection lastSelection_;
 };
 
 } // namespace rh

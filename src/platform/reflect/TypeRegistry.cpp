@@ -72,6 +72,20 @@ std::vector<const ComponentType*> TypeRegistry::Components() const {
 const ComponentType* LookupComponentType(std::type_index type) {
     return TypeRegistry::Instance().FindComponent(type);
 }
+bool TicksIn(const ComponentType* type, TickPhase phase) {
+    if (!type)
+        return true;
+    switch (phase) {
+    case TickPhase::Fixed:
+        return type->ticksFixed;
+    case TickPhase::Update:
+        return type->ticksUpdate;
+    case TickPhase::Late:
+        return type->ticksLate;
+    }
+    return true;
+}
+
 int ExecutionOrderOf(const ComponentType* type) {
     return type ? type->executionOrder : 0;
 }

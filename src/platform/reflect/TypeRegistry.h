@@ -29,6 +29,10 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     int executionOrder = 0;
+    // Which ticks the class overrides; the scene only calls those. Unregistered classes get all three.
+    bool ticksFixed = true;
+    bool ticksUpdate = true;
+    bool ticksLate = true;
     std::function<std::unique_ptr<Component>()> create; // empty for abstract types
     std::function<void(Component&, const Json&, ReadContext&)> read;
     std::function<Json(const Component&, WriteContext&)> write;
@@ -100,6 +104,12 @@ public:
         t.type = typeid(T);
         if constexpr (HasExecutionOrder<T>)
             t.executionOrder = T::kExecutionOrder;
+        // An inherited tick names Component's member; any override, even an intermediate base's, names
+        // a member of a derived class.
+        using Tick = void (Component::*)();
+        t.ticksFixed = !std::is_same_v<decltype(&T::FixedUpdate), Tick>;
+        t.ticksUpdate = !std::is_same_v<decltype(&T::Update), Tick>;
+        t.ticksLate = !std::is_same_v<decltype(&T::LateUpdate), Tick>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         t.read = [](Component& c, const Json& j, ReadContext& ctx) {

@@ -94,6 +94,7 @@ private:
     friend class Scene;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    size_t tickSlot_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

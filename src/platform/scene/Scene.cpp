@@ -77,6 +77,29 @@ void Scene::AwakeList(std::vector<Component*>& list) {
 void Scene::Register(Component* c) {
     c->sceneIndex_ = components_.size();
     components_.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (TicksIn(c->type_, static_cast<TickPhase>(k))) {
+            c->tickSlot_[k] = tickers_[k].size();
+            tickers_[k].push_back(c);
+        }
+    for (auto& [key, type] : typeMembers_)
+        if (type.matches(c))
+            type.members.push_back(c);
+}
+
+Scene::TypeMembers& Scene::BuildMembers(std::type_index key, bool (*matches)(const Component*)) const {
+    // A scene being torn down answers from a scan, so that teardown lookups do not rebuild lists that
+    // every following destroy would have to search.
+    TypeMembers& type = clearing_ ? (scanScratch_ = TypeMembers{}) : typeMembers_[key];
+    type.matches = matches;
+    for (Component* c : components_)
+        if (c && matches(c))
+            type.members.push_back(c);
+    return type;
+}
+
+bool Scene::IsListed(const Component* c, bool includeInactive) const {
+    return c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy());
 }
 
 void Scene::Unregister(Component* c) {
@@ -84,6 +107,27 @@ void Scene::Unregister(Component* c) {
         components_[c->sceneIndex_] = nullptr;
         c->sceneIndex_ = static_cast<size_t>(-1);
         ++tombstones_;
+        for (int k = 0; k < 3; ++k) {
+            size_t& slot = c->tickSlot_[k];
+            if (slot < tickers_[k].size() && tickers_[k][slot] == c) {
+                tickers_[k][slot] = nullptr;
+                ++tickerHoles_[k];
+            }
+            slot = static_cast<size_t>(-1);
+        }
+        for (auto& [key, type] : typeMembers_) {
+            if (!type.matches(c))
+                continue;
+            // Recent objects are the ones that usually go (loot piles, effects): look from the back.
+            auto it = std::find(type.members.rbegin(), type.members.rend(), c);
+            if (it != type.members.rend()) {
+                *it = nullptr;
+                if (++type.holes > 64 && type.holes * 2 > type.members.size()) {
+                    std::erase(type.members, nullptr);
+                    type.holes = 0;
+                }
+            }
+        }
     }
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
 }
@@ -134,30 +178,27 @@ void Scene::RunPendingStarts() {
     pendingStart_.clear();
 }
 
-void Scene::FixedUpdate() {
+template <class Call> void Scene::Tick(int phase, Call call) {
     // Components added during the tick wait for the next one; the size is read again each step in case
     // the list shrank.
-    for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    std::vector<Component*>& list = tickers_[phase];
+    for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->started_ && c->enableDelivered_)
-            c->FixedUpdate();
+            call(*c);
     }
+}
+
+void Scene::FixedUpdate() {
+    Tick(0, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::Update() {
-    for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableDelivered_)
-            c->Update();
-    }
+    Tick(1, [](Component& c) { c.Update(); });
 }
 
 void Scene::LateUpdate() {
-    for (size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableDelivered_)
-            c->LateUpdate();
-    }
+    Tick(2, [](Component& c) { c.LateUpdate(); });
 }
 
 std::vector<GameObject*> Scene::Roots() const {
@@ -351,6 +392,9 @@ void Scene::FlushDestroys(double now) {
 
 void Scene::Clear(bool keepSurvivors) {
     clearing_ = true;
+    // Looking every doomed component up in the type lists would cost the square of the scene; the
+    // lists are rebuilt on the next lookup instead.
+    typeMembers_.clear();
     std::vector<GameObject*> doomed;
     for (auto& r : roots_)
         if (!keepSurvivors || !r->dontDestroyOnLoad_)
@@ -366,6 +410,14 @@ void Scene::Clear(bool keepSurvivors) {
 }
 
 void Scene::Compact() {
+    for (int k = 0; k < 3; ++k) {
+        if (tickerHoles_[k] == 0)
+            continue;
+        std::erase(tickers_[k], nullptr);
+        for (size_t i = 0; i < tickers_[k].size(); ++i)
+            tickers_[k][i]->tickSlot_[k] = i;
+        tickerHoles_[k] = 0;
+    }
     if (tombstones_ == 0)
         return;
     std::erase(components_, nullptr);

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace rh {
@@ -81,11 +84,34 @@ private:
     void TearDown(GameObject* obj);
     void Compact();
 
+    // Every component that is a T, in engine order, including inactive ones. Systems look their
+    // components up every frame; scanning (and casting) every component of a big camp for each of them
+    // cost more than the game itself, so each type asked for keeps its members from then on.
+    struct TypeMembers {
+        bool (*matches)(const Component*);
+        std::vector<Component*> members; // null where a member went; squeezed when holes pile up
+        size_t holes = 0;
+    };
+    template <class T> const std::vector<Component*>& MembersOf() const;
+    TypeMembers& BuildMembers(std::type_index key, bool (*matches)(const Component*)) const;
+    template <class T> static T* CastMember(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+    bool IsListed(const Component* c, bool includeInactive) const;
+    // Only components whose class has the tick: most have none, and visiting them all three times a
+    // frame is what a big camp spent its time on.
+    template <class Call> void Tick(int phase, Call call);
+
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
     size_t tombstones_ = 0;
+    std::vector<Component*> tickers_[3];
+    size_t tickerHoles_[3] = {0, 0, 0};
     std::vector<Component*> pendingStart_;
     struct Pending {
         Ref<Object> target;
@@ -96,22 +122,31 @@ private:
     bool loading_ = false;
     bool flushing_ = false;
     bool clearing_ = false;
+    mutable std::unordered_map<std::type_index, TypeMembers> typeMembers_;
+    mutable TypeMembers scanScratch_{};
 };
 
+template <class T> const std::vector<Component*>& Scene::MembersOf() const {
+    auto it = typeMembers_.find(std::type_index(typeid(T)));
+    if (it != typeMembers_.end())
+        return it->second.members;
+    return BuildMembers(std::type_index(typeid(T)),
+                        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; })
+        .members;
+}
+
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_)
-        if (c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
-            if (T* t = dynamic_cast<T*>(c))
-                return t;
+    for (Component* c : MembersOf<T>())
+        if (IsListed(c, includeInactive))
+            return CastMember<T>(c);
     return nullptr;
 }
 
 template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-        if (c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy()))
-            if (T* t = dynamic_cast<T*>(c))
-                out.push_back(t);
+    for (Component* c : MembersOf<T>())
+        if (IsListed(c, includeInactive))
+            out.push_back(CastMember<T>(c));
     return out;
 }
 
