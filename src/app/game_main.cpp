@@ -90,21 +90,7 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
         }
         return runner.RunScript(in, std::cout, std::cerr);
     }
-    // The bot decides every few seconds, as a player glancing at the camp would; progress every 30 s.
-    rh::AutoplayBot bot;
-    const double decide = 5, report = 30;
-    double nextReport = report;
-    for (double t = 0; t < duration; t += decide) {
-        if (std::string action = bot.Step(runner); !action.empty())
-            std::cout << "t=" << static_cast<long>(runner.engine().time().time) << "s  " << action << "\n";
-        runner.AdvanceTime(std::min(decide, duration - t));
-        if (t + decide >= nextReport || t + decide >= duration) {
-            nextReport += report;
-            std::cout << "t=" << static_cast<long>(runner.engine().time().time) << "s  "
-                      << rh::AutoplayBot::Progress(runner) << "\n";
-        }
-        std::cout.flush();
-    }
+    rh::AutoplayBot().Play(runner, duration, std::cout);
     std::cout << "played " << duration << " s of " << options.scene << "\n";
     return 0;
 }

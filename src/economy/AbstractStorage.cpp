@@ -1,10 +1,17 @@
 #include "economy/AbstractStorage.h"
 
+#include "sources/AbstractResourceProducer.h"
+
 #include "core/Main.h"
 
 #include <algorithm>
 
 namespace rh {
+
+void AbstractStorage::EnableResourceSource() {
+    if (auto* source = GetComponent<AbstractResourceProducer>(); source && !source->isEnable)
+        source->SetEnable(true);
+}
 
 bool AbstractStorage::CanStorageKeepThisResource(ResourceType type) const {
     return std::find(resourceTypeList.begin(), resourceTypeList.end(), type) != resourceTypeList.end();

@@ -36,7 +36,8 @@ public:
 
     // Survivors take from a storage through the resource source on its object; a built storage opens it.
     // The source component plugs in here.
-    virtual void EnableResourceSource() {}
+    // A built storage is also a source survivors fetch from for the items they raise.
+    virtual void EnableResourceSource();
 
     template <class V> static void Fields(V& v) {
         ItemImprovement::Fields(v);

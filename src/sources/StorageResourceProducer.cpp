@@ -1,6 +1,7 @@
 #include "sources/StorageResourceProducer.h"
 
 #include "economy/AbstractStorage.h"
+#include "survivors/AbstractResourceCollector.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ bool StorageResourceProducer::CanProduce(ResourceType requiredResourceType) {
 }
 
 void StorageResourceProducer::GetResource(ResourceType requiredResourceType, float, Callback callback,
-                                          AbstractResourceCollector*) {
+                                          AbstractResourceCollector* collector) {
     AbstractStorage* s = storage.Get();
     std::optional<ProduceResource> item = GetCurrentItem(requiredResourceType);
     if (!s || !item) {
@@ -31,7 +32,12 @@ void StorageResourceProducer::GetResource(ResourceType requiredResourceType, flo
     }
     const float held = s->GetStorageFillingSpace(requiredResourceType);
     item->maxProduceCount = held;
-    const float given = held <= item->produceCount ? held : item->produceCount;
+    float given = held <= item->produceCount ? held : item->produceCount;
+    // Never more than the taker still needs: what it carries beyond its portion would be delivered to an
+    // item that spends only its price, and the rest would vanish with the finished level.
+    if (collector && collector->requiredItemCount &&
+        collector->requiredItemCount->resourceType == requiredResourceType)
+        given = std::min(given, std::max(collector->requiredItemCount->count, 0.0f));
     s->TakeStorageResource(requiredResourceType, given);
     resourceGiven.insert(requiredResourceType, 0.0f);
     if (callback)

@@ -13,8 +13,8 @@ public:
 
     void Awake() override;
     bool CanProduce(ResourceType requiredResourceType) override;
-    // At once: one line's per-trip amount, or all that is held when that is less; the amount asked is
-    // not used.
+    // At once: one line's per-trip amount, or all that is held when that is less, and never more than
+    // the taker's portion still needs.
     void GetResource(ResourceType requiredResourceType, float needCount, Callback callback,
                      AbstractResourceCollector* collector) override;
     void ResourceIsEmpty() override {}

@@ -206,6 +206,7 @@ void HumanCollector::LetsCollectIt() {
     }
 
     if (chosen) {
+        notFoundLogged_.reset();
         resourceProducer = chosen->RefAs<AbstractResourceProducer>();
         if (chosen->gameObject().layer() == kReservedLayer)
             chosen->Reserve(*this);
@@ -214,9 +215,15 @@ void HumanCollector::LetsCollectIt() {
         MoveToTarget(&chosen->gameObject(), chosen->GetStopDistance(type));
         return;
     }
-    if (managerParams && managerParams->SOData)
-        Log::Warning("Resource Not Founded: " + std::string(EnumName(type)) +
-                     ", CraftItem: " + std::string(EnumName(managerParams->SOData->GetCraftItem())));
+    // Said once per shortage: the retry every few seconds would otherwise fill the log for as long as
+    // the level lacks the resource.
+    if (managerParams && managerParams->SOData) {
+        const auto shortage = std::make_pair(type, managerParams->SOData->GetCraftItem());
+        if (notFoundLogged_ != shortage)
+            Log::Warning("Resource Not Founded: " + std::string(EnumName(type)) +
+                         ", CraftItem: " + std::string(EnumName(shortage.second)));
+        notFoundLogged_ = shortage;
+    }
     if (backpackCollectedCount > 0) {
         OnContainerIsFull();
         return;

@@ -5,6 +5,9 @@
 #include "platform/scene/Event.h"
 #include "survivors/AbstractResourceCollector.h"
 
+#include <optional>
+#include <utility>
+
 namespace rh {
 
 // The survivor: walks on the crowd to the sources the scheduler's portions need, works them with the
@@ -127,6 +130,7 @@ private:
     bool runShown_ = false;
     Vector3 blockedAt_;
     int blockedTicks_ = 0;
+    std::optional<std::pair<ResourceType, ResourceType>> notFoundLogged_; // (resource, craft item)
 };
 
 } // namespace rh

@@ -157,6 +157,34 @@ TEST_F(Scheduler, AStorageUpgradedWithItsOwnStockGoesStraightToAssembling) {
     EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 10) << "the price came out of its own stock";
 }
 
+// A storage is a source only once it is built; a craft job then fetches from it like from any source.
+TEST_F(Scheduler, ABuiltStorageLendsItsStockToACraftJob) {
+    WriteContent("assets/PartsShed.json", R"({"type": "StorageSO", "craftItem": "partsStorage",
+        "capacity": 20, "stopingDistance": 1.5, "collectorsCount": 1, "craftParams": {"craftTime": 1}})");
+    WriteContent("assets/ShedStock.json", R"({"type": "ResourceProducerSO", "priority": 5, "itemsList": [
+        {"produceResourceType": "parts", "produceCount": 5, "maxProduceCount": 100000, "produceTime": 0.1,
+         "stopDistance": 1.5}]})");
+    WriteContent("assets/Generator.json", R"({"type": "RequiredResourcesSO", "craftItem": "generator",
+        "itemsList": [{"collectablesItemCount": {"resourceType": "parts", "count": 8}}],
+        "craftParams": {"craftTime": 1}, "stopingDistance": 1.5, "collectorsCount": 1})");
+    LoadCamp(1, "", R"(,{"name": "Shed", "position": [0, 0, 6], "components": [
+            {"type": "StorageResourceProducer", "SOData": "ShedStock", "id": "shed-stock", "animationType": "PickUp"},
+            {"type": "SimpleStorage", "id": "shed", "level": 0, "SOData": "PartsShed", "resourceTypeList": ["parts"]}]},
+        {"name": "Generator", "position": [6, 0, 6], "components": [{"type": "SimpleCraftItem", "id": "generator",
+            "level": 0, "SOData": "Generator"}]})");
+    auto* shed = At<AbstractStorage>("Craft/Shed");
+    auto* stock = At<AbstractResourceProducer>("Craft/Shed");
+    auto* generator = At<ItemImprovement>("Craft/Generator");
+    shed->ReceiveResource(ResourceType::parts, 12, false);
+    EXPECT_FALSE(stock->isEnable) << "an unbuilt storage lends nothing";
+    CraftJob(*shed);
+    ASSERT_TRUE(RunUntil([&] { return shed->level == 1; }, 30));
+    EXPECT_TRUE(stock->isEnable);
+    CraftJob(*generator);
+    ASSERT_TRUE(RunUntil([&] { return generator->level == 1; }, 60));
+    EXPECT_FLOAT_EQ(shed->GetStorageFillingSpace(ResourceType::parts), 4);
+}
+
 TEST_F(Scheduler, IdleFetchingFillsEveryStorageAndNeverBooksMoreThanTheRoomLeft) {
     LoadCamp(
         4, Source("Heap", "Heap", 0, 8) + "," + Source("Field", "Field", 6, 8),

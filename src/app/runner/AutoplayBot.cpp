@@ -114,17 +114,43 @@ std::string AutoplayBot::Progress(Runner& runner) {
     out << "survivors " << people << " (" << busy << " busy) |";
     for (auto& ref : m->storageList)
         if (AbstractStorage* s = ref.Get(); s && s->level > 0) {
-            float held = 0;
+            // The capacity holds per kept type, so each type is shown against it.
+            out << " " << s->gameObject().name() << " (" << FormatGeneral(s->GetStorageCapacity())
+                << " each):";
+            bool any = false;
             for (ResourceType t : s->resourceTypeList)
-                held += s->GetStorageFillingSpace(t);
-            out << " " << s->gameObject().name() << " " << FormatGeneral(held) << "/"
-                << FormatGeneral(s->GetStorageCapacity());
+                if (float held = s->GetStorageFillingSpace(t); held > 0) {
+                    out << (any ? ", " : " ") << EnumName(t) << " " << FormatGeneral(held);
+                    any = true;
+                }
+            if (!any)
+                out << " empty";
         }
     out << " |";
     for (auto& ref : m->craftObjectsList)
         if (ItemImprovement* i = ref.Get(); i && !dynamic_cast<AbstractStorage*>(i))
             out << " " << i->gameObject().name() << " " << i->level;
     return out.str();
+}
+
+void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
+    constexpr double kDecide = 5, kReport = 30;
+    const double start = runner.engine().time().time;
+    auto stamp = [&] {
+        return "t=" + std::to_string(static_cast<long>(runner.engine().time().time)) + "s  ";
+    };
+    double nextReport = kReport;
+    for (double t = 0; t < seconds; t += kDecide) {
+        if (std::string action = Step(runner); !action.empty())
+            out << stamp() << action << "\n";
+        runner.AdvanceTime(std::min(kDecide, seconds - t));
+        const double played = runner.engine().time().time - start;
+        if (played + 1e-9 >= nextReport || t + kDecide >= seconds) {
+            nextReport += kReport;
+            out << stamp() << Progress(runner) << "\n";
+        }
+        out.flush();
+    }
 }
 
 } // namespace rh

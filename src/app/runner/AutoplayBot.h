@@ -1,4 +1,5 @@
 #pragma once
+#include <ostream>
 #include <string>
 
 namespace rh {
@@ -14,6 +15,9 @@ public:
     std::string Step(Runner& runner);
     // "survivors 4 (3 busy) | Store 12/30 ... | Workbench 2 ..."
     static std::string Progress(Runner& runner);
+    // Plays `seconds` of game time, deciding every 5 s as a player glancing at the camp would, and prints
+    // what it does and the progress every 30 s.
+    void Play(Runner& runner, double seconds, std::ostream& out);
 
 private:
     int crafts_ = 0;

@@ -2,6 +2,9 @@
 // of who does what.
 #include "app/runner/EconomyCommands.h"
 
+#include "app/runner/AutoplayBot.h"
+#include "platform/text/Numbers.h"
+
 #include "app/runner/Runner.h"
 #include "audio/ISoundMusic.h"
 #include "core/Main.h"
@@ -182,6 +185,20 @@ void RegisterEconomyCommands() {
                        {"tap OBJECT-PATH", "taps the container at OBJECT-PATH, as a touch on it does", Tap});
     Runner::AddCommand("open", {"open OBJECT-PATH",
                                 "orders the opening of a tapped container, as its open button does", Open});
+    Runner::AddCommand("autoplay", {"autoplay SECONDS",
+                                    "plays SECONDS of game time with the autoplay bot, printing its moves",
+                                    [](Runner& r, const std::vector<std::string>& a) {
+                                        std::optional<double> s;
+                                        if (a.size() == 1)
+                                            s = ParseInvariantDouble(a[0]);
+                                        if (!s || *s < 0 || *s > 1e7) {
+                                            r.err()
+                                                << "error: autoplay takes a number of seconds (0 to 1e7)\n";
+                                            return false;
+                                        }
+                                        AutoplayBot().Play(r, *s, r.out());
+                                        return true;
+                                    }});
     Runner::AddCommand("camp",
                        {"camp", "prints every survivor's work, every storage's stock, every item's level",
                         [](Runner& r, const std::vector<std::string>& a) {
