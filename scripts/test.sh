@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once in release, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the threaded suites under ThreadSanitizer.
+# Installs what is missing, builds and runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the benchmarks are built there too, so that they keep compiling), then the engine's threaded suites under
+# ThreadSanitizer. RH_TEST_RELEASE=1 also builds and runs the suite in release, as a player's build is made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=${RH_JOBS:-$(nproc)}
-for preset in release asan-ubsan; do
+presets=(asan-ubsan)
+[ "${RH_TEST_RELEASE:-0}" = 1 ] && presets=(release asan-ubsan)
+for preset in "${presets[@]}"; do
     echo "== $preset: build"
     scripts/build.sh "$preset"
     echo "== $preset: test"
