@@ -53,7 +53,8 @@ fi
 # died; in the backup (read only when the file is broken) the save before, or the last one once the
 # backup was renewed.
 exp_last=$seed exp_pending= backup_ok=" "
-failures=0 loaded_last=0 loaded_pending=0 loaded_backup=0 killed_starting=0 killed_saving=0 saves=0
+failures=0 loaded_last=0 loaded_pending=0 loaded_backup=0 saves=0
+killed_starting=0 killed_loaded=0 killed_saving=0
 
 start=$SECONDS
 for ((round = 1; round <= rounds; ++round)); do
@@ -113,6 +114,7 @@ for ((round = 1; round <= rounds; ++round)); do
         killed_saving=$((killed_saving + 1))
     else
         backup_ok+="$exp_last "
+        killed_loaded=$((killed_loaded + 1))
     fi
 done
 elapsed=$((SECONDS - start))
@@ -123,7 +125,8 @@ if ((unreadable > 0)); then
     failures=$((failures + unreadable))
 fi
 
-echo "kill_save_test: $rounds kills in ${elapsed}s ($killed_saving while saving, $killed_starting while" \
-    "starting); $saves saves confirmed; starts found the last save $loaded_last times, a save being" \
-    "written when the game died $loaded_pending times, the backup $loaded_backup times; $failures failures"
+echo "kill_save_test: $rounds kills in ${elapsed}s: $killed_starting while starting, $killed_loaded after" \
+    "the load and before a save was confirmed, $killed_saving amid confirmed saves; $saves saves confirmed." \
+    "Starts found the last confirmed save $loaded_last times, the save being written when the game died" \
+    "$loaded_pending times, the backup $loaded_backup times; $failures failures"
 ((failures == 0))

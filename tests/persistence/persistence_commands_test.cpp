@@ -90,6 +90,13 @@ TEST_F(PersistenceCommands, SaveFocusAndQuitWriteAndTheNextLaunchLoads) {
     EXPECT_NE(loaded[0]["digest"], "");
 }
 
+TEST_F(PersistenceCommands, QuittingSavesAsTheGamesWindowDoes) {
+    ASSERT_EQ(Run("advance 1\nquit\n").exitCode, 0);
+    EXPECT_TRUE(fs::exists(Data("SavedData"))) << "the first quit after a launch writes";
+    ASSERT_EQ(Run("advance 1\n").exitCode, 0);
+    EXPECT_FALSE(fs::exists(Data("SavedData.bak"))) << "a run that ends without quitting writes nothing";
+}
+
 TEST_F(PersistenceCommands, ABrokenSaveIsReportedAndTheBackupTaken) {
     ASSERT_EQ(Run("save\nfocus-lost\nquit\n").exitCode, 0);
     std::ofstream(Data("SavedData"), std::ios::trunc) << "not a save";
