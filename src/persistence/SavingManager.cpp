@@ -247,9 +247,10 @@ void SavingManager::RecoverCollectors() {
     Main* m = main.Get();
     if (!m)
         return;
-    // The crew placed in the level stands for the first start's survivor; a saved camp brings its own.
+    // The crew placed in the level stands for the first start's survivor; a saved camp brings its own,
+    // unless the level has no templates to make it from.
     std::vector<AbstractResourceCollector*> authored;
-    if (!savingData.craftItemsList.empty())
+    if (!savingData.craftItemsList.empty() && !m->collectorPrefabsList.empty())
         for (auto& ref : m->resourceCollectorsList)
             if (AbstractResourceCollector* c = ref.Get(); c && c->isNeedSave)
                 authored.push_back(c);
