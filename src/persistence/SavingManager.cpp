@@ -1,35 +1,679 @@
 #include "persistence/SavingManager.h"
 
+#include "core/ExtensionClasses.h"
+#include "core/IIDExtention.h"
+#include "core/Logger.h"
+#include "core/Main.h"
+#include "core/SharedObjects.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ILootContainer.h"
+#include "economy/ItemImprovement.h"
+#include "expeditions/AbstractTransportManager.h"
+#include "persistence/SaveFile.h"
+#include "persistence/SavingDataCodec.h"
+#include "platform/io/Log.h"
+#include "platform/reflect/Enum.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Random.h"
+#include "platform/time/Time.h"
+#include "sources/AbstractResourceProducer.h"
+#include "sources/ClickablesContainersHandler.h"
+#include "sources/IResourceProducerExtention.h"
+#include "survivors/AbstractResourceCollector.h"
+#include "survivors/CollectResourceTask.h"
+#include "survivors/HumanCraft.h"
+#include "survivors/ResourceManager.h"
+#include "tutorial/Tutorial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
 namespace rh {
 
-void SavingManager::StartLoadData() {
-    isLoaded = true;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLoadingSceneName = "Loading Scene";
+constexpr const char* kProducerContainerTag = "ResourceProducerContainer";
+constexpr float kLobbySpread = 4.0f;
+constexpr float kFirstStartOffset = 3.0f;
+constexpr float kTaskReissueDelay = 0.2f;
+constexpr float kTrainFillingLeaveDelay = 0.1f;
+constexpr float kResourcePanelDelay = 0.2f;
+
+// |a| below what counts as nothing, as every amount comparison of the game does.
+bool ApproximatelyZero(float a) {
+    return std::fabs(a) < 8.0f * std::numeric_limits<float>::min();
 }
 
-void SavingManager::AddResourceToBackpack(ResourceType type, float count) {
-    for (auto& e : backpackResources)
-        if (e.resourceType == type) {
-            e.count += count;
-            return;
+// The id of the first id-bearing component on `obj`; none when it has none.
+std::optional<std::string> IdOn(const GameObject& obj) {
+    if (auto* withId = obj.GetComponent<IIDExtention>())
+        return withId->GetID();
+    return std::nullopt;
+}
+
+// The id of the nearest id-bearing component on `obj` or above it.
+std::optional<std::string> NearestId(const GameObject* obj) {
+    for (; obj; obj = obj->parent())
+        if (auto id = IdOn(*obj))
+            return id;
+    return std::nullopt;
+}
+
+GameObject& ObjectOf(ILootContainer& container) {
+    return container.GetTransform().gameObject();
+}
+
+std::vector<Ref<ILootContainer>> LootContainersOf(ClickablesContainersHandler* handler) {
+    if (!handler)
+        return {};
+    // The handler fills its list when it starts, which is after the restore.
+    return handler->IsStarted() ? handler->clickablesContainersList : handler->GetLootContainers();
+}
+
+// The sources of `scene`: templates hold sources too, outside every scene.
+std::vector<AbstractResourceProducer*> SourcesOf(const Scene* scene) {
+    std::vector<AbstractResourceProducer*> out;
+    for (AbstractResourceProducer* p : AbstractResourceProducer::Live())
+        if (p && p->gameObject().scene() == scene && !p->IsDestroyRequested())
+            out.push_back(p);
+    return out;
+}
+
+bool IsExcludedSource(const AbstractResourceProducer& p) {
+    auto id = IdOn(p.gameObject());
+    return id && *id == "0";
+}
+
+} // namespace
+
+SavingManager::SavingManager() = default;
+SavingManager::~SavingManager() = default;
+
+fs::path SavingManager::SaveFilePath() const {
+    const fs::path& dir = gameObject().scene() && gameObject().scene()->engine()
+                              ? gameObject().scene()->engine()->persistentDataPath()
+                              : fs::path();
+    if (dir.empty())
+        return {};
+    return dir / kFileName;
+}
+
+SaveFile& SavingManager::File() {
+    const fs::path target = SaveFilePath();
+    if (!file_ || file_->File() != target)
+        file_ = std::make_unique<SaveFile>(target, [this](std::span<const std::uint8_t> bytes) {
+            decoded_.reset();
+            decoded_ = DecodeSavingData(bytes);
+        });
+    return *file_;
+}
+
+void SavingManager::LogStep(std::string_view message, std::string_view value) {
+    if (Logger* l = logger.Get())
+        l->Log(kLogTag, message, value);
+}
+
+// ---- Load and restore ------------------------------------------------------------------------------
+
+void SavingManager::StartLoadData() {
+    SetRefs();
+    const fs::path file = SaveFilePath();
+    path = file.string();
+    const bool exists = !file.empty() && File().Exists();
+    LogStep("FileExist:", exists ? "True" : "False");
+    if (!exists) {
+        isSavingDataLoadComplete = true;
+    } else if (dontSave) {
+        // A level that has ended writes no more and restores nothing; its sources must still register.
+        isSavingDataLoadComplete = true;
+    } else {
+        SaveFile::LoadResult result = File().Load();
+        std::vector<fs::path> keptAs;
+        for (const SaveFile::Problem& p : result.problems) {
+            Log::Error("SavingManager: the save " + p.file.string() + " cannot be read: " + p.reason +
+                       (p.keptAs ? "; kept as " + p.keptAs->string() : "; it stays where it is"));
+            keptAs.push_back(p.keptAs.value_or(p.file));
         }
-    backpackResources.push_back({type, count});
+        if (result.source == SaveFile::Source::none) {
+            loadedFrom.clear();
+            if (!result.problems.empty())
+                TellPlayer(keptAs, false);
+            isSavingDataLoadComplete = true;
+        } else {
+            loadedFrom = result.source == SaveFile::Source::main ? "main" : "backup";
+            loadedDigest = SaveFile::Digest(result.bytes);
+            if (result.source == SaveFile::Source::backup) {
+                Log::Warning("SavingManager: the camp comes from the backup " + File().Backup().string());
+                if (!result.problems.empty())
+                    TellPlayer(keptAs, true);
+            }
+            savingData = std::move(*decoded_);
+            decoded_.reset();
+            RecoverAllParameters();
+            LogStep("Loaded");
+        }
+    }
+    if (savingData.craftItemsList.empty())
+        SpawnCollectorsOnFirstStart();
+}
+
+void SavingManager::TellPlayer(const std::vector<fs::path>& keptAs, bool fromBackup) {
+    std::string names;
+    for (const fs::path& p : keptAs)
+        names += (names.empty() ? "" : ", ") + p.filename().string();
+    loadProblem = fromBackup
+                      ? "Your latest save could not be read, so your camp was restored from the save "
+                        "before it. The damaged file was kept as " +
+                            names + "."
+                      : "Your saved camp could not be read, so a new camp has been started. The damaged "
+                        "file was kept as " +
+                            names + ".";
+}
+
+void SavingManager::RecoverAllParameters() {
+    LogStep("RecoverAllParameters_", "1");
+    RecoverTutorial();
+    LogStep("RecoverAllParameters_", "2");
+    RecoverCraftItems();
+    LogStep("RecoverAllParameters_", "3");
+    RecoverSkills();
+    LogStep("RecoverAllParameters_", "4");
+    RecoverCollectors();
+    LogStep("RecoverAllParameters_", "5");
+    RecoverLootContainers();
+    LogStep("RecoverAllParameters_", "6");
+    RecoverResourceProducers();
+    LogStep("RecoverAllParameters_", "7");
+    RecoverTransports();
+    LogStep("RecoverAllParameters_", "8");
+    RecoverGoldenDrops();
+    LogStep("RecoverAllParameters_", "9");
+    isSavingDataLoadComplete = true;
+}
+
+void SavingManager::RecoverTutorial() {
+    Tutorial* t = tutorial.Get();
+    if (!t)
+        return;
+    // The tutorial has no step list yet, so no step is a craft- or upgrade-button tip to show again from
+    // the step before: the stored step is taken as it is.
+    t->step = savingData.tutorialStep;
+}
+
+void SavingManager::RecoverCraftItems() {
+    Main* m = main.Get();
+    if (!m)
+        return;
+    for (const auto& data : savingData.craftItemsList) {
+        if (!data)
+            continue;
+        ItemImprovement* item = nullptr;
+        for (auto& ref : m->craftObjectsList)
+            if (ItemImprovement* candidate = ref.Get(); candidate && candidate->id == data->id) {
+                item = candidate;
+                break;
+            }
+        if (!item)
+            continue;
+        item->level = data->level;
+        // The stock entries are the record's own objects: the item fills what the next save writes.
+        ItemImprovement::StockList stock;
+        for (const auto& entry : data->collectedList)
+            if (entry)
+                stock.push_back(entry);
+        item->SetCollectedList(std::move(stock));
+        item->isInImproveProgress = data->isInImproveProgress;
+        m->AddItemToStorage(item, ResourceType::unknown);
+        if (data->isInImproveProgress)
+            inProgressItemsList.push_back(item->RefAs<ItemImprovement>());
+    }
+}
+
+void SavingManager::RecoverSkills() {
+    Main* m = main.Get();
+    auto* skills = m ? dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(ResourceType::human)) : nullptr;
+    if (skills && savingData.collectorCraftData)
+        skills->collectorCraftData = *savingData.collectorCraftData;
+}
+
+void SavingManager::RecoverCollectors() {
+    Main* m = main.Get();
+    if (!m)
+        return;
+    // The crew placed in the level stands for the first start's survivor; a saved camp brings its own,
+    // unless the level has no templates to make it from.
+    std::vector<AbstractResourceCollector*> authored;
+    if (!savingData.craftItemsList.empty() && !m->collectorPrefabsList.empty())
+        for (auto& ref : m->resourceCollectorsList)
+            if (AbstractResourceCollector* c = ref.Get(); c && c->isNeedSave)
+                authored.push_back(c);
+    for (AbstractResourceCollector* c : authored) {
+        m->RemoveCollectorFromList(c);
+        c->gameObject().SetActive(false);
+        scene().Destroy(&c->gameObject());
+    }
+    const Vector3 lobby = m->lobbyPoint ? m->lobbyPoint->transform().position() : Vector3::zero();
+    for (const auto& data : savingData.collectorDatasList) {
+        if (!data)
+            continue;
+        const float dx = Random::Global().RangeFloat(-kLobbySpread, kLobbySpread);
+        const float dz = Random::Global().RangeFloat(-kLobbySpread, kLobbySpread);
+        m->SpawnRandomCollector(lobby + Vector3{dx, 0, dz}, data, "");
+    }
+}
+
+void SavingManager::RecoverLootContainers() {
+    std::unordered_map<std::string, const LootContainerState*> byId;
+    for (const auto& state : savingData.lootContainersList)
+        if (state)
+            byId.emplace(state->id, state.get());
+    for (const Ref<ILootContainer>& ref : LootContainersOf(clickablesContainersHandler.Get())) {
+        ILootContainer* container = ref.Get();
+        if (!container)
+            continue;
+        bool hacked = container->IsHacked();
+        bool enable = container->IsContainerEnable();
+        bool visible = ObjectOf(*container).activeSelf();
+        if (auto id = IdOn(ObjectOf(*container)))
+            if (auto it = byId.find(*id); it != byId.end()) {
+                hacked = it->second->isHacked;
+                enable = it->second->isEnable;
+                visible = it->second->isVisible;
+            }
+        container->SetEnableState(enable, nullptr);
+        container->SetHackedState(hacked);
+        container->SetVisible(visible);
+    }
+}
+
+void SavingManager::RecoverResourceProducers() {
+    std::unordered_map<std::string, AbstractResourceProducer*> onScene;
+    for (AbstractResourceProducer* p : SourcesOf(gameObject().scene())) {
+        if (!p->gameObject().activeInHierarchy() || IsExcludedSource(*p))
+            continue;
+        if (auto id = IdOn(p->gameObject()))
+            onScene.emplace(*id, p);
+    }
+    for (const auto& state : savingData.resourceProducersList) {
+        if (!state)
+            continue;
+        if (state->id != "0" && state->producerType == ResourceProducerType::onScene) {
+            if (auto it = onScene.find(state->id); it != onScene.end())
+                it->second->RestoreProducerState(*state);
+            continue; // a placed source that is gone stays gone
+        }
+        if (state->producerType != ResourceProducerType::onScene)
+            SpawnRunTimeProducer(*state);
+    }
+}
+
+void SavingManager::SpawnRunTimeProducer(const ResourceProducerState& state) {
+    SharedObjects* shared = sharedObjects.Get();
+    TemplateRef tpl;
+    switch (state.producerType) {
+    case ResourceProducerType::loot:
+        if (shared && !state.resourcesList.empty() && state.resourcesList.front())
+            for (const ResourceGOPrefab& prefab : shared->lootPrefabsList)
+                if (prefab.resourceType == state.resourcesList.front()->resourceType) {
+                    tpl = prefab.gameObject;
+                    break;
+                }
+        break;
+    case ResourceProducerType::expedition:
+        if (shared)
+            tpl = shared->expeditionProducerPrefab;
+        break;
+    case ResourceProducerType::kpp:
+        if (shared)
+            tpl = shared->kppProducerPrefab;
+        break;
+    default:
+        break;
+    }
+    if (!tpl) {
+        Log::Error("SavingManager: no template for the stored source " + state.name + " of kind " +
+                   EnumName(state.producerType) + "; it is not placed again");
+        return;
+    }
+    GameObject* copy = engine().Instantiate(*tpl.get());
+    if (!copy)
+        return;
+    auto* producer = copy->GetComponent<AbstractResourceProducer>();
+    if (producer)
+        producer->SetEnable(state.isEnable);
+    GameObject* container = nullptr;
+    if (state.producerContainerId)
+        for (GameObject* candidate : scene().FindGameObjectsWithTag(kProducerContainerTag, true))
+            if (NearestId(candidate) == state.producerContainerId) {
+                container = candidate;
+                break;
+            }
+    if (container) {
+        copy->SetParent(container, false);
+        copy->transform().SetLocalPosition(Vector3::zero());
+    } else {
+        copy->transform().SetPosition(ExtensionClasses::ConvertToVector3(state.pos));
+        copy->transform().SetEulerAngles(ExtensionClasses::ConvertToVector3(state.rot));
+    }
+    if (auto* spawned = dynamic_cast<IResourceProducerExtention*>(producer)) {
+        StartRoutine(CreateResourcePanelRoutine(copy->ref()));
+        spawned->SetResourceList(state.resourcesList);
+    }
+}
+
+Routine SavingManager::CreateResourcePanelRoutine(Ref<GameObject> producer) {
+    if (!producer || producer->layer() == AbstractResourceProducer::kReservedLayer)
+        co_return;
+    co_await Wait(kResourcePanelDelay);
+    if (ClickablesContainersHandler* handler = clickablesContainersHandler.Get(); handler && producer)
+        handler->CreateResourcePanel(producer.Get());
+}
+
+void SavingManager::RecoverTransports() {
+    StartRoutine(RecoverTransportsRoutine());
+}
+
+Routine SavingManager::RecoverTransportsRoutine() {
+    co_await WaitUntil([this] { return expeditionTransportManager.Get() != nullptr || !AllRefsSet(); });
+    if (!expeditionTransportManager)
+        co_return;
+    // The expedition manager has no vehicles yet, so no stored vehicle finds its match: the states stay
+    // in the record for the build that has them.
+    int moving = 0;
+    for (const auto& state : savingData.transportStatesList)
+        if (state && state->stateIndex != 0)
+            ++moving;
+    if (moving > 0)
+        Log::Info("SavingManager: " + std::to_string(moving) + " stored vehicles away from home are kept");
+}
+
+void SavingManager::RecoverGoldenDrops() {
+    // Golden drops are not placed by this build; their records stay in the save until they are.
+    if (!savingData.airdropDatasList.empty())
+        Log::Info("SavingManager: " + std::to_string(savingData.airdropDatasList.size()) +
+                  " stored golden drops are kept");
+}
+
+void SavingManager::SpawnCollectorsOnFirstStart() {
+    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    if (!m)
+        return;
+    // A level that places its own crew has its first survivors already.
+    for (auto& ref : m->resourceCollectorsList)
+        if (AbstractResourceCollector* c = ref.Get(); c && c->isNeedSave)
+            return;
+    const Vector3 lobby = m->lobbyPoint ? m->lobbyPoint->transform().position() : Vector3::zero();
+    m->SpawnRandomCollector(lobby - Vector3{kFirstStartOffset, 0, 0}, nullptr, "");
+}
+
+// ---- Start -----------------------------------------------------------------------------------------
+
+void SavingManager::Start() {
+    MainRefs::Start();
+    DeliverCarriedResources();
+    StartRoutine(ReissueUpgradesRoutine());
+    Ref<SavingManager> self = RefAs<SavingManager>();
+    if (Main* m = main.Get())
+        m->OnItemCrafted.Add(self, [this](ItemImprovement*) { StartRoutine(SaveDataDelay()); });
+    if (savingData.firstStartDate.Year() == 1)
+        savingData.firstStartDate = Time::UtcNow();
+    if (savingData.totalPlayTime <= kPlayTimeCountLimit) {
+        timer.OnTimerReached.Add(self, [this] { ++savingData.totalPlayTime; });
+        timer.StartTimer(1.0f, 1);
+    }
+}
+
+void SavingManager::DeliverCarriedResources() {
+    Main* m = main.Get();
+    for (const auto& [type, amount] : savingData.backpackCollectedResources) {
+        // Only what was really carried comes back: a negative tally is a bookkeeping error, not wood.
+        if (ApproximatelyZero(amount) || amount < 0) {
+            if (amount < 0)
+                Log::Warning("SavingManager: a carried amount of " + std::to_string(amount) + " " +
+                             EnumName(type) + " is not delivered");
+            continue;
+        }
+        AbstractStorage* storage = m ? m->GetStorageWithThisResource(type) : nullptr;
+        if (!storage) {
+            Log::Warning("SavingManager: no storage keeps " + EnumName(type) + "; the " +
+                         std::to_string(amount) + " survivors carried is dropped");
+            continue;
+        }
+        storage->ReceiveResource(type, amount, true);
+    }
+    savingData.backpackCollectedResources.clear();
+}
+
+Routine SavingManager::ReissueUpgradesRoutine() {
+    co_await Wait(kTaskReissueDelay);
+    std::vector<Ref<ItemImprovement>> items = inProgressItemsList;
+    for (const Ref<ItemImprovement>& ref : items) {
+        ItemImprovement* item = ref.Get();
+        if (!item)
+            continue;
+        IScriptableObjectData* so = item->GetSOData();
+        const ResourceType type = so ? so->GetCraftItem() : ResourceType::none;
+        if (type == ResourceType::trainFillFood || type == ResourceType::trainFillFuel) {
+            // The train's fillings are started again from the train panel, not from here.
+            StartRoutine(Main::DelayedAction([this, ref] { std::erase(inProgressItemsList, ref); },
+                                             kTrainFillingLeaveDelay));
+            continue;
+        }
+        ResourceManager* rm = resourceManager.Get();
+        if (!rm || !so) {
+            Log::Error("SavingManager: the upgrade of " + item->gameObject().name() +
+                       " cannot be issued again");
+            continue;
+        }
+        auto task = std::make_shared<CollectResourceTask>();
+        task->SOData = so;
+        task->itemImprovement = ref;
+        task->target = item->gameObject().ref();
+        task->collectorActionType = CollectorActionType::collect;
+        rm->AddNewResourceTask(task, {});
+    }
+}
+
+// ---- Save ------------------------------------------------------------------------------------------
+
+void SavingManager::SaveData(bool collectParams) {
+    ++saveRequests;
+    LogStep("SaveData, dontSave:", dontSave ? "True" : "False");
+    if (dontSave)
+        return;
+    if (collectParams)
+        CollectParams();
+    if (WriteFile()) {
+        lastSaveDate = Time::UtcNow();
+        LogStep("Saved");
+    }
+}
+
+bool SavingManager::WriteFile() {
+    const fs::path file = SaveFilePath();
+    path = file.string();
+    if (file.empty()) {
+        if (!warnedNoDirectory_)
+            Log::Warning("SavingManager: the game has no data directory; the camp is not written");
+        warnedNoDirectory_ = true;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = EncodeSavingData(savingData);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("SavingManager: the camp cannot be written: ") + e.what());
+        return false;
+    }
+    std::string error;
+    if (!File().Write(bytes, &error)) {
+        Log::Error("SavingManager: the camp was not saved: " + error);
+        return false;
+    }
+    ++savesWritten;
+    return true;
+}
+
+Routine SavingManager::SaveDataDelay() {
+    co_await Wait(kSaveDelay);
+    SaveData(true);
+}
+
+void SavingManager::CollectParams() {
+    Main* m = main.Get();
+    savingData.craftItemsList.clear();
+    if (m)
+        for (auto& ref : m->craftObjectsList) {
+            ItemImprovement* item = ref.Get();
+            if (!item)
+                continue;
+            auto data = std::make_shared<CraftItemData>();
+            for (const auto& entry : item->GetCollectedList())
+                if (entry)
+                    data->collectedList.push_back(entry);
+            data->level = item->level;
+            data->isInImproveProgress = item->isInImproveProgress;
+            data->id = item->id;
+            data->name = item->gameObject().name();
+            if (data->id.empty())
+                Log::Error(data->name + " id = null");
+            savingData.craftItemsList.push_back(std::move(data));
+        }
+
+    savingData.collectorDatasList.clear();
+    if (m)
+        for (auto& ref : m->resourceCollectorsList) {
+            AbstractResourceCollector* c = ref.Get();
+            if (!c || !c->isNeedSave || !c->collectorData)
+                continue;
+            // A survivor placed in the level has no id until its first save; vehicles seat by it.
+            if (c->collectorData->id.empty())
+                c->collectorData->id = Random::Global().NewGuid();
+            c->collectorData->pos = ExtensionClasses::ConvertToVector3Serialized(c->transform().position());
+            c->collectorData->isEnable = c->isEnable;
+            savingData.collectorDatasList.push_back(c->collectorData);
+        }
+
+    if (auto* skills =
+            m ? dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(ResourceType::human)) : nullptr)
+        savingData.collectorCraftData = std::make_shared<CollectorCraftData>(skills->collectorCraftData);
+
+    savingData.lootContainersList.clear();
+    for (const Ref<ILootContainer>& ref : LootContainersOf(clickablesContainersHandler.Get())) {
+        ILootContainer* container = ref.Get();
+        if (!container)
+            continue;
+        GameObject& obj = ObjectOf(*container);
+        auto state = std::make_shared<LootContainerState>();
+        state->id = IdOn(obj).value_or("");
+        if (state->id.empty())
+            Log::Error(obj.name() + " id = null");
+        state->isEnable = container->IsContainerEnable();
+        state->isHacked = container->IsHacked();
+        state->isVisible = container->IsVisible();
+        state->name = obj.name();
+        savingData.lootContainersList.push_back(std::move(state));
+    }
+
+    savingData.resourceProducersList.clear();
+    for (AbstractResourceProducer* p : SourcesOf(gameObject().scene())) {
+        if (IsExcludedSource(*p))
+            continue;
+        auto state = std::make_shared<ResourceProducerState>(p->GetProducerState());
+        state->id = IdOn(p->gameObject()).value_or("0");
+        if (state->id.empty())
+            Log::Error(state->name + " id = null");
+        if (dynamic_cast<IResourceProducerExtention*>(p) && state->producerType == ResourceProducerType::none)
+            Log::Error(state->name + " = ResourceProducerType.none");
+        savingData.resourceProducersList.push_back(std::move(state));
+    }
+
+    // The vehicles and the golden drops have no live objects in this build: what was loaded is written
+    // back unchanged rather than dropped.
+
+    if (Tutorial* t = tutorial.Get())
+        savingData.tutorialStep = t->step;
+}
+
+// ---- Focus, quit, reset ----------------------------------------------------------------------------
+
+void SavingManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus || scene().name() == kLoadingSceneName)
+        return;
+    SaveData(true);
+}
+
+void SavingManager::OnApplicationQuit() {
+    if (scene().name() == kLoadingSceneName)
+        return;
+    if ((Time::UtcNow() - lastSaveDate).TotalSeconds() <= kQuitSaveInterval)
+        return;
+    SaveData(true);
+}
+
+void SavingManager::ResetSavingData() {
+    SavingData fresh;
+    fresh.rateUsCount = savingData.rateUsCount;
+    fresh.lastDateRateUsShown = savingData.lastDateRateUsShown;
+    fresh.isGDRPAccepted = savingData.isGDRPAccepted;
+    fresh.isSoundOn = savingData.isSoundOn;
+    fresh.isMusicOn = savingData.isMusicOn;
+    fresh.rateUsStarsCount = savingData.rateUsStarsCount;
+    fresh.sceneIndex = savingData.sceneIndex;
+    fresh.tutorialStep = savingData.tutorialStep;
+    fresh.airdropDatasList = savingData.airdropDatasList;
+    fresh.firstStartDate = savingData.firstStartDate;
+    fresh.totalPlayTime = savingData.totalPlayTime;
+    fresh.finishedSceneIndex = savingData.finishedSceneIndex;
+    savingData = std::move(fresh);
+    SaveData(false);
+    dontSave = true;
+}
+
+void SavingManager::DestroyData() {
+    const fs::path file = SaveFilePath();
+    if (!file.empty()) {
+        std::string error;
+        if (!File().Remove(&error))
+            Log::Error("SavingManager: " + error);
+    }
+    engine().preferences().DeleteKey("sceneIndex");
+    engine().preferences().Save();
+    Log::Info("Saved Data Destroyed");
+}
+
+// ---- Backpacks -------------------------------------------------------------------------------------
+
+void SavingManager::AddResourceToBackpack(ResourceType type, float count) {
+    savingData.backpackCollectedResources[type] += count;
 }
 
 void SavingManager::RemoveResourceFromBackpack(ResourceType type, float count) {
-    for (auto it = backpackResources.begin(); it != backpackResources.end(); ++it)
-        if (it->resourceType == type) {
-            it->count -= count;
-            if (it->count <= 1e-4f)
-                backpackResources.erase(it);
-            return;
-        }
+    if (auto it = savingData.backpackCollectedResources.find(type);
+        it != savingData.backpackCollectedResources.end())
+        it->second -= count;
 }
 
 float SavingManager::GetBackpackResource(ResourceType type) const {
-    for (const auto& e : backpackResources)
-        if (e.resourceType == type)
-            return e.count;
-    return 0;
+    auto it = savingData.backpackCollectedResources.find(type);
+    return it == savingData.backpackCollectedResources.end() ? 0.0f : it->second;
+}
+
+void SavingManager::DumpState(nlohmann::json& out) const {
+    out["loadProblem"] = loadProblem ? nlohmann::json(*loadProblem) : nlohmann::json();
+    out["totalPlayTime"] = savingData.totalPlayTime;
+    out["firstStartDate"] = savingData.firstStartDate.ToIsoString();
+    nlohmann::json carried = nlohmann::json::object();
+    for (const auto& [type, amount] : savingData.backpackCollectedResources)
+        carried[EnumName(type)] = amount;
+    out["backpackCollectedResources"] = std::move(carried);
 }
 
 } // namespace rh

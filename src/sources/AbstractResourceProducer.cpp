@@ -77,7 +77,7 @@ bool AbstractResourceProducer::IsSaveLoaded() {
         return false;
     // Without a saving service the camp starts as authored: nothing is ever going to be loaded.
     SavingManager* saving = m->savingManager.Get();
-    return !saving || saving->isLoaded;
+    return !saving || saving->isSavingDataLoadComplete;
 }
 
 Routine AbstractResourceProducer::RegisterWhenLoaded() {

@@ -9,7 +9,12 @@ public:
     static inline Ref<Tutorial> shared;
     static constexpr int kExecutionOrder = 100; // services wake after the components they serve
 
+    // The step reached; the save keeps it.
+    int step = 0;
+
     void Awake() override;
+
+    template <class V> static void Fields(V& v) { v("step", &Tutorial::step, kFieldRuntime); }
 };
 
 } // namespace rh

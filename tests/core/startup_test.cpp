@@ -89,7 +89,7 @@ TEST_F(StartupTest, CreationThenReferencesThenLoadThenStart) {
     EXPECT_LT(Index("init:ProbeB"), Index("start:ProbeA"));
     EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "load"), 1);
     EXPECT_TRUE(Services().screenSleep().keepAwake()) << "Main keeps the screen awake once it starts";
-    EXPECT_TRUE(e.scene().FindObjectOfType<TestRecordingSaver>()->isLoaded);
+    EXPECT_TRUE(e.scene().FindObjectOfType<TestRecordingSaver>()->isSavingDataLoadComplete);
 }
 
 TEST_F(StartupTest, FewerThanFourteenServicesNeverInitialise) {

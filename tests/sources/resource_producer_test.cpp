@@ -312,7 +312,7 @@ TEST_F(ResourceProducer, RegistrationWaitsForTheSaveToLoad) {
     At("World/Yard")->SetEnable(true); // again, before the load: still one registration per line
     engine_->Advance(1);
     EXPECT_TRUE(Registered().empty());
-    saver->isLoaded = true;
+    saver->isSavingDataLoadComplete = true;
     engine_->Frame(1.0 / 60);
     // The gated source's first line waits on the workbench, and so does its second.
     EXPECT_EQ(Registered(), (Pairs{{kWood, "Yard"}, {kParts, "Yard"}}));

@@ -1,6 +1,7 @@
 #include "app/runner/Runner.h"
 
 #include "app/runner/EconomyCommands.h"
+#include "app/runner/PersistenceCommands.h"
 
 #include "core/GameTypes.h"
 #include "platform/PlatformTypes.h"
@@ -90,11 +91,13 @@ void RegisterBuiltInCommands() {
                                     r.out() << out.dump(2) << "\n";
                                     return true;
                                 }});
-    Runner::AddCommand("quit", {"quit", "ends the run", [](Runner& r, const std::vector<std::string>& a) {
+    Runner::AddCommand("quit", {"quit", "quits the game as its window does (it saves), and ends the run",
+                                [](Runner& r, const std::vector<std::string>& a) {
                                     if (!a.empty()) {
                                         r.err() << "error: quit takes no arguments\n";
                                         return false;
                                     }
+                                    r.engine().SendApplicationQuit();
                                     r.RequestQuit();
                                     return true;
                                 }});
@@ -114,6 +117,7 @@ void RegisterEverything() {
     RegisterGameTypes();
     RegisterBuiltInCommands();
     RegisterEconomyCommands();
+    RegisterPersistenceCommands();
 }
 
 void Runner::AddCommand(const std::string& name, RunnerCommand command) {
@@ -225,6 +229,7 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         err << "warning: " << dir.error << "; settings are kept in memory only\n";
     } else {
         dataDir_ = dir.path;
+        engine_->SetPersistentDataPath(dir.path);
         logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
     }

@@ -68,6 +68,10 @@ public:
             preferences_ = std::move(p);
     }
     const EngineOptions& options() const { return options_; }
+    // The player's own folder (saves live there); empty when the game has none, and then nothing the
+    // player owns is read or written.
+    const std::filesystem::path& persistentDataPath() const { return persistentDataPath_; }
+    void SetPersistentDataPath(std::filesystem::path dir) { persistentDataPath_ = std::move(dir); }
 
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<SimulatedClock> simClock_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<IPreferences> preferences_ = std::make_unique<MemoryPreferences>();
+    std::filesystem::path persistentDataPath_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<Scene> scene_;

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace rh::nrbf {
+
+// An append-only sequence in fixed blocks: growing never copies what is stored, so a large read never
+// holds the old and the new buffer at once, and the slack is at most one block.
+template <class T, std::size_t kBlockShift = 8> class ChunkedVector {
+public:
+    static constexpr std::size_t kBlock = std::size_t{1} << kBlockShift;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    T& operator[](std::size_t i) { return blocks_[i >> kBlockShift][i & (kBlock - 1)]; }
+    const T& operator[](std::size_t i) const { return blocks_[i >> kBlockShift][i & (kBlock - 1)]; }
+
+    T& push_back(const T& v) {
+        if ((size_ & (kBlock - 1)) == 0 && (size_ >> kBlockShift) == blocks_.size())
+            blocks_.push_back(std::make_unique<T[]>(kBlock));
+        T& slot = (*this)[size_++];
+        slot = v;
+        return slot;
+    }
+
+    // Appends n value-initialised elements and returns the index of the first.
+    std::size_t Grow(std::size_t n) {
+        const std::size_t first = size_;
+        for (std::size_t i = 0; i < n; ++i)
+            push_back(T{});
+        return first;
+    }
+
+    void clear() {
+        blocks_.clear();
+        size_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+} // namespace rh::nrbf

@@ -1,0 +1,125 @@
+// The runner's save commands on the shipped first level: save, focus-lost and quit write the file the way
+// the game's events do, and the next launch and the load command restart from it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace rh {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PersistenceCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* exe = std::getenv("RH_HEADLESS_EXE");
+        if (!exe || !*exe)
+            GTEST_SKIP() << "RH_HEADLESS_EXE is not set (run through CTest)";
+        exe_ = exe;
+        dir_ = fs::temp_directory_path() /
+               ("rh_persist_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty())
+            fs::remove_all(dir_, ec);
+    }
+    struct Result {
+        int exitCode = -1;
+        std::string out, err;
+    };
+    Result Run(const std::string& script) {
+        std::ofstream(dir_ / "script.txt") << script;
+        const std::string cmd = "'" + exe_ + "' --data-dir '" + (dir_ / "data").string() + "' --script '" +
+                                (dir_ / "script.txt").string() + "' > '" + (dir_ / "out.txt").string() +
+                                "' 2> '" + (dir_ / "err.txt").string() + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = Slurp(dir_ / "out.txt");
+        r.err = Slurp(dir_ / "err.txt");
+        return r;
+    }
+    static std::string Slurp(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // The JSON lines of the output.
+    static std::vector<nlohmann::json> Statuses(const std::string& out) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] == '{')
+                lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    fs::path Data(const std::string& name) const { return dir_ / "data" / name; }
+
+    std::string exe_;
+    fs::path dir_;
+};
+
+TEST_F(PersistenceCommands, SaveFocusAndQuitWriteAndTheNextLaunchLoads) {
+    Result first = Run("save-status\nsave\nfocus-lost\nquit\n");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto fresh = Statuses(first.out);
+    ASSERT_EQ(fresh.size(), 1u) << first.out;
+    EXPECT_EQ(fresh[0]["loadedFrom"], "none");
+    EXPECT_NE(first.out.find("saved " + Data("SavedData").string()), std::string::npos) << first.out;
+    EXPECT_TRUE(fs::exists(Data("SavedData")));
+    EXPECT_TRUE(fs::exists(Data("SavedData.bak"))) << "focus-lost wrote a second save";
+
+    Result second = Run("save-status\nadvance 6\nload\nquit\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    auto loaded = Statuses(second.out);
+    ASSERT_EQ(loaded.size(), 2u) << second.out;
+    EXPECT_EQ(loaded[0]["loadedFrom"], "main");
+    EXPECT_TRUE(loaded[0]["loadProblem"].is_null());
+    EXPECT_EQ(loaded[1]["loadedFrom"], "main") << "load starts the scene again from the file";
+    EXPECT_NE(loaded[0]["digest"], "");
+}
+
+TEST_F(PersistenceCommands, QuittingSavesAsTheGamesWindowDoes) {
+    ASSERT_EQ(Run("advance 1\nquit\n").exitCode, 0);
+    EXPECT_TRUE(fs::exists(Data("SavedData"))) << "the first quit after a launch writes";
+    ASSERT_EQ(Run("advance 1\n").exitCode, 0);
+    EXPECT_FALSE(fs::exists(Data("SavedData.bak"))) << "a run that ends without quitting writes nothing";
+}
+
+TEST_F(PersistenceCommands, ABrokenSaveIsReportedAndTheBackupTaken) {
+    ASSERT_EQ(Run("save\nfocus-lost\nquit\n").exitCode, 0);
+    std::ofstream(Data("SavedData"), std::ios::trunc) << "not a save";
+    Result r = Run("save-status\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto status = Statuses(r.out);
+    ASSERT_EQ(status.size(), 1u) << r.out;
+    EXPECT_EQ(status[0]["loadedFrom"], "backup");
+    ASSERT_TRUE(status[0]["loadProblem"].is_string());
+    EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
+    int kept = 0;
+    for (auto& e : fs::directory_iterator(dir_ / "data"))
+        kept += e.path().filename().string().rfind("SavedData.unreadable-", 0) == 0;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(PersistenceCommands, CommandsSayWhatIsWrong) {
+    Result r = Run("save now\nsave-loop x\nfocus-lost please\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("save takes no arguments"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("save-loop takes a whole number"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("focus-lost takes no arguments"), std::string::npos) << r.err;
+}
+
+} // namespace
+} // namespace rh
