@@ -14,6 +14,8 @@ for preset in "${presets[@]}"; do
     echo "== $preset: test"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== save kill test: SIGKILL amid saves, 200 times"
+RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/kill_save_test.sh 200
 echo "== tsan: build (tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target railhaven_tests

@@ -125,8 +125,8 @@ Mat4 ViewProjection(const Camera& cam) {
 float WorldPerPixel(const Camera& cam, float depth) {
     float h = cam.orthographic
                   ? std::fabs(cam.orthographicSize)
-                  : std::max(depth, 0.01f) * std::tan(std::clamp(cam.fieldOfView, 0.001f, 179.0f) * 0.5f *
-                                                      Mathf::Deg2Rad);
+                  : std::max(depth, 0.01f) *
+                        std::tan(std::clamp(cam.fieldOfView, 0.001f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     return 2.0f * h / static_cast<float>(cam.pixelHeight());
 }
 
@@ -186,8 +186,8 @@ bool GlRenderer::Init(std::string& error) {
     uMode_ = glGetUniformLocation(program_, "uMode");
 
     glGenBuffers(1, &instanceVbo_);
-    const ShapeKind kinds[kMeshCount] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone, ShapeKind::Sphere,
-                                         ShapeKind::Plane};
+    const ShapeKind kinds[kMeshCount] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone,
+                                         ShapeKind::Sphere, ShapeKind::Plane};
     for (int i = 0; i < kMeshCount; ++i) {
         MeshData d = BuildPrimitiveMesh(kinds[i]);
         Mesh& m = meshes_[i];
@@ -199,8 +199,9 @@ bool GlRenderer::Init(std::string& error) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)),
                      d.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)),
-                     d.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
@@ -281,8 +282,8 @@ void GlRenderer::AddShape(ShapeKind kind, const Mat4& frame, Vector3 size, Color
             return AddInstance(kSphere, frame * Mat4::TRS({}, {}, size), color, pass);
         AddInstance(kCylinder, frame * Mat4::TRS({}, {}, {size.x, body, size.z}), color, pass);
         for (float end : {-1.0f, 1.0f})
-            AddInstance(kSphere, frame * Mat4::TRS({0, end * body * 0.5f, 0}, {}, {size.x, cap, size.z}), color,
-                        pass);
+            AddInstance(kSphere, frame * Mat4::TRS({0, end * body * 0.5f, 0}, {}, {size.x, cap, size.z}),
+                        color, pass);
         return;
     }
     }
@@ -322,8 +323,10 @@ void GlRenderer::AddLines(Scene& scene) {
             Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
             Vector3 mid = (pts[i] + pts[i - 1]) * 0.5f + Vector3(0, thickness * 0.5f, 0);
             // Overlapping by a width hides the seams at the corners.
-            AddInstance(kBox, Mat4::TRS(mid, Quaternion::LookRotation(dir, up), {line->width, thickness, len + line->width * 0.5f}), c,
-                        pass);
+            AddInstance(kBox,
+                        Mat4::TRS(mid, Quaternion::LookRotation(dir, up),
+                                  {line->width, thickness, len + line->width * 0.5f}),
+                        c, pass);
         }
     }
 }
@@ -342,7 +345,8 @@ void GlRenderer::AddParticles(Scene& scene, double time) {
             float phase = std::fmod(static_cast<float>(time) / life + Hash(i, 1), 1.0f);
             float angle = Hash(i, 2) * 6.2831853f;
             float reach = (0.3f + Hash(i, 3) * 0.9f) * phase;
-            Vector3 p = origin + Vector3(std::cos(angle) * reach, 0.2f + phase * 1.6f, std::sin(angle) * reach);
+            Vector3 p =
+                origin + Vector3(std::cos(angle) * reach, 0.2f + phase * 1.6f, std::sin(angle) * reach);
             float size = 0.12f + 0.22f * phase;
             Color c = kParticleColor;
             c.a *= 1.0f - phase;
@@ -362,7 +366,8 @@ void GlRenderer::Collect(Scene& scene, const Camera& camera, double time) {
         Mat4 objectMatrix = Mat4::TRS(t.position(), t.rotation(), scale);
         const Outline* outline = nullptr;
         for (GameObject* o = &sr->gameObject(); o && !outline; o = o->parent())
-            if (auto* ol = o->GetComponent<Outline>(); ol && ol->enabled() && ol->OutlineColor().a > 0.0f)
+            if (auto* ol = o->GetComponent<Outline>();
+                ol && ol->enabled() && ol->ParametersEnabled() && ol->OutlineColor().a > 0.0f)
                 outline = ol;
         float grow = 0.0f;
         if (outline) {
@@ -373,7 +378,8 @@ void GlRenderer::Collect(Scene& scene, const Camera& camera, double time) {
             float a = sr->DrawnAlpha(shape);
             if (a <= 0.0f)
                 continue;
-            Mat4 frame = objectMatrix * Mat4::TRS(shape.offset, Quaternion::Euler(shape.rotation), Vector3::one());
+            Mat4 frame =
+                objectMatrix * Mat4::TRS(shape.offset, Quaternion::Euler(shape.rotation), Vector3::one());
             Color c(shape.color.r, shape.color.g, shape.color.b, a);
             Pass pass = a < 1.0f ? Pass::Translucent : (outline ? Pass::Outlined : Pass::Opaque);
             AddShape(shape.kind, frame, shape.size, c, pass);
@@ -404,7 +410,8 @@ void GlRenderer::DrawInstances(int mesh, const Instance* data, size_t count) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     stats_.instances += static_cast<int>(count);
     ++stats_.drawCalls;
 }
