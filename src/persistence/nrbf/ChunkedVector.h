@@ -40,6 +40,12 @@ public:
     // Appends n value-initialised elements and returns the index of the first.
     std::size_t Grow(std::size_t n) {
         const std::size_t first = size_;
+        if (static_cast<std::size_t>(end_ - next_) >= n) {
+            // Blocks are value-initialised when made and never written before this point.
+            next_ += n;
+            size_ += n;
+            return first;
+        }
         for (std::size_t i = 0; i < n; ++i)
             push_back(T{});
         return first;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,8 +13,12 @@ class IdTable {
 public:
     static constexpr std::uint32_t kMissing = 0xFFFFFFFFu;
 
-    // Ids up to this magnitude go into the direct tables.
-    void SetDenseLimit(std::size_t limit) { denseLimit_ = limit; }
+    // Ids up to this magnitude go into the direct tables, which start with room for `expected`.
+    void SetDenseLimit(std::size_t limit, std::size_t expected = 0) {
+        denseLimit_ = limit;
+        positive_.assign(std::min(expected, limit), kMissing);
+        negative_.assign(std::min(expected, limit), kMissing);
+    }
     // False when the id is already taken.
     bool Insert(std::int32_t id, std::uint32_t index);
     std::uint32_t Find(std::int32_t id) const;

@@ -531,7 +531,8 @@ Document Parser::Run() {
     if (size_ == 0)
         Fail(0, "empty stream");
     // Every object takes at least two bytes, so no honest id is larger than half the stream.
-    doc_.objects.SetDenseLimit(size_ / 2 + 1024);
+    // Our camps hold about one object per 28 bytes, half of them values with negated ids.
+    doc_.objects.SetDenseLimit(size_ / 2 + 1024, size_ / 40);
     if (U8("the header") != 0)
         Fail(0, "stream does not start with a SerializationHeader record");
     doc_.header.rootId = I32("the header");
