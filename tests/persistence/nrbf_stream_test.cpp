@@ -83,6 +83,8 @@ TEST(NrbfStream, HostileCountsLengthsAndIdsAreRejectedBeforeAnythingIsAllocated)
         {"7-bit length of six bytes",
          Bytes().Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).b,
          "not a valid 7-bit encoded 31-bit number"},
+        {"overlong 7-bit length", Bytes().Header().U8(6).I32(1).U8(0x81).U8(0x00).U8(65).End().b,
+         "not minimally 7-bit encoded"},
         {"null run past the array", Bytes().Header().U8(16).I32(1).I32(3).U8(14).I32(4).End().b,
          "a run of 4 nulls does not fit the 3 elements left"},
         {"null run among members",

@@ -6,7 +6,7 @@ namespace rh::nrbf {
 
 Decoder::Decoder(const Document& doc, std::string_view library, std::size_t streamSize)
     : doc_(doc), names_(library), textBudget_(8 * streamSize + 65536), matches_(doc.classes.size()),
-      claimed_(doc.records.size(), 0) {}
+      state_(doc.records.size(), 0) {}
 
 void Decoder::Fail(const Record* r, const std::string& reason) const {
     throw SaveFormatError(r ? r->offset : 0, reason);
@@ -174,10 +174,10 @@ void Decoder::CheckArray(const Record& a, RecordType type, const TypeShape* elem
 }
 
 void Decoder::ClaimOnce(std::uint32_t record, const char* what) {
-    if (claimed_[record])
+    if (state_[record] & kClaimed)
         Fail(&doc_.records[record], std::string(what) + " object " + std::to_string(doc_.records[record].id) +
                                         " is referenced twice; each belongs to one record");
-    claimed_[record] = 1;
+    state_[record] |= kClaimed;
 }
 
 void Decoder::SpendText(std::size_t bytes, const Record& r) {

@@ -41,6 +41,7 @@ private:
         std::string className;
         bool system = false;
         std::vector<Expected> members;
+        TypeShape element; // lists and dictionaries: what their element array holds
     };
     struct MatchEntry {
         const void* key = nullptr;
@@ -67,6 +68,13 @@ private:
         return doc_.values[r.first + perms_[perm + i]];
     }
 
+    // Match against the layout of Key, built on the first miss only.
+    template <class Key> std::uint32_t MatchAs(const Record& r, Layout (Decoder::*build)() const) {
+        const MatchEntry& cached = matches_[r.info];
+        if (cached.key == TypeKey<Key>())
+            return cached.perm;
+        return Match(r, TypeKey<Key>(), CachedLayout<Key>(build));
+    }
     template <class Key> const Layout& CachedLayout(Layout (Decoder::*build)() const) {
         auto it = layouts_.find(TypeKey<Key>());
         if (it == layouts_.end())
@@ -92,13 +100,16 @@ private:
     std::unordered_map<const void*, Layout> layouts_;
     std::vector<MatchEntry> matches_; // per class metadata
     std::vector<std::uint32_t> perms_;
-    std::vector<std::uint8_t>
-        claimed_; // per record: a list, dictionary or element array already has an owner
     struct SharedObject {
         const void* key;
         std::shared_ptr<void> object;
     };
-    std::unordered_map<std::uint32_t, SharedObject> shared_; // record index -> object read
+    std::vector<SharedObject> shared_; // objects read, in reading order
+    // Per record: kClaimed once a list, dictionary or element array has its owner; below it, 1 + the
+    // index in shared_ of the object read from it.
+    static constexpr std::uint32_t kClaimed = 0x80000000u;
+    static constexpr std::uint32_t kSharedMask = 0x7FFFFFFFu;
+    std::vector<std::uint32_t> state_;
 };
 
 template <MappedRecord T> Decoder::Layout Decoder::RecordLayout() const {
@@ -124,10 +135,12 @@ template <class Elem> Decoder::Layout Decoder::ListLayout() const {
     l.system = true;
     if constexpr (std::is_same_v<Elem, std::string>) {
         l.className = names_.List<std::string>();
+        l.element = {BinaryType::String, PrimitiveType::None, {}, false};
         l.members.push_back({"_items", {BinaryType::StringArray, PrimitiveType::None, {}, false}, false});
     } else {
         using T = typename Elem::element_type;
         l.className = names_.List<T>();
+        l.element = {BinaryType::Class, PrimitiveType::None, std::string(RecordClass<T>::name), true};
         l.members.push_back(
             {"_items",
              {BinaryType::Class, PrimitiveType::None, std::string(RecordClass<T>::name) + "[]", true},
@@ -144,6 +157,7 @@ template <class Map> Decoder::Layout Decoder::DictionaryLayout() const {
     Layout l;
     l.system = true;
     l.className = names_.Dictionary<K, V>();
+    l.element = {BinaryType::SystemClass, PrimitiveType::None, names_.Pair<K, V>(), false};
     l.members.push_back({"Version", ShapeOf<std::int32_t>(names_), false});
     l.members.push_back(
         {"Comparer", {BinaryType::SystemClass, PrimitiveType::None, names_.Comparer<K>(), false}, false});
@@ -173,7 +187,7 @@ template <class Map> Decoder::Layout Decoder::PairLayout() const {
 }
 
 template <MappedRecord T> void Decoder::DecodeFields(const Record& r, T& out) {
-    const std::uint32_t perm = Match(r, TypeKey<T>(), CachedLayout<T>(&Decoder::RecordLayout<T>));
+    const std::uint32_t perm = MatchAs<T>(r, &Decoder::RecordLayout<T>);
     std::size_t i = 0;
     auto visit = [&](std::string_view name, auto mp, unsigned = kFieldDefault) {
         Read(MemberValue(r, perm, i++), out.*mp, &r, name);
@@ -211,7 +225,7 @@ template <class M> void Decoder::Read(const Value& v, M& out, const Record* owne
             Fail(owner, Where(owner, member) + " is null, where a " + std::string(EnumClassName<M>()) +
                             " value is required");
         const Record& e = doc_.records[index];
-        const std::uint32_t perm = Match(e, TypeKey<M>(), CachedLayout<M>(&Decoder::EnumLayout<M>));
+        const std::uint32_t perm = MatchAs<M>(e, &Decoder::EnumLayout<M>);
         out = static_cast<M>(MemberValue(e, perm, 0).AsInt32());
     } else if constexpr (MappedRecord<M>) {
         const std::uint32_t index = ClassTarget(v, owner, member);
@@ -226,15 +240,17 @@ template <class M> void Decoder::Read(const Value& v, M& out, const Record* owne
             out = nullptr;
             return;
         }
-        if (auto it = shared_.find(index); it != shared_.end()) {
-            if (it->second.key != TypeKey<T>())
+        if (const std::uint32_t known = state_[index] & kSharedMask) {
+            const SharedObject& s = shared_[known - 1];
+            if (s.key != TypeKey<T>())
                 Fail(&doc_.records[index], "object " + std::to_string(doc_.records[index].id) +
                                                " is referenced as two different classes");
-            out = std::static_pointer_cast<T>(it->second.object);
+            out = std::static_pointer_cast<T>(s.object);
             return;
         }
         auto object = std::make_shared<T>();
-        shared_.emplace(index, SharedObject{TypeKey<T>(), object});
+        shared_.push_back(SharedObject{TypeKey<T>(), object});
+        state_[index] |= static_cast<std::uint32_t>(shared_.size());
         DecodeFields(doc_.records[index], *object);
         out = std::move(object);
     } else if constexpr (IsRecordList<M>::value || std::is_same_v<M, std::vector<std::string>>) {
@@ -253,8 +269,7 @@ void Decoder::ReadList(const Value& v, std::vector<Elem>& out, const Record* own
     if (index == kNoIndex)
         return; // a null list reads as an empty one
     const Record& list = doc_.records[index];
-    const std::uint32_t perm = Match(list, TypeKey<std::vector<Elem>>(),
-                                     CachedLayout<std::vector<Elem>>(&Decoder::ListLayout<Elem>));
+    const std::uint32_t perm = MatchAs<std::vector<Elem>>(list, &Decoder::ListLayout<Elem>);
     ClaimOnce(index, "list");
     const std::int32_t size = MemberValue(list, perm, 1).AsInt32();
     const std::uint32_t arrayIndex = ArrayTarget(MemberValue(list, perm, 0), &list, "_items");
@@ -267,9 +282,8 @@ void Decoder::ReadList(const Value& v, std::vector<Elem>& out, const Record* own
     if constexpr (std::is_same_v<Elem, std::string>) {
         CheckArray(array, RecordType::ArraySingleString, nullptr, &list, "_items");
     } else {
-        const TypeShape element{BinaryType::Class, PrimitiveType::None,
-                                std::string(RecordClass<typename Elem::element_type>::name), true};
-        CheckArray(array, RecordType::BinaryArray, &element, &list, "_items");
+        CheckArray(array, RecordType::BinaryArray,
+                   &CachedLayout<std::vector<Elem>>(&Decoder::ListLayout<Elem>).element, &list, "_items");
     }
     const ArrayInfo& a = doc_.arrays[array.info];
     if (a.elementCount > 0)
@@ -303,24 +317,21 @@ void Decoder::ReadMap(const Value& v, Map& out, const Record* owner, std::string
     if (index == kNoIndex)
         return; // a null dictionary reads as an empty one
     const Record& dict = doc_.records[index];
-    const std::uint32_t perm =
-        Match(dict, TypeKey<Map>(), CachedLayout<Map>(&Decoder::DictionaryLayout<Map>));
+    const std::uint32_t perm = MatchAs<Map>(dict, &Decoder::DictionaryLayout<Map>);
     ClaimOnce(index, "dictionary");
     const std::uint32_t comparer = ClassTarget(MemberValue(dict, perm, 1), &dict, "Comparer");
     if (comparer == kNoIndex)
         Fail(&dict, "dictionary has no comparer");
     struct ComparerTag {};
-    Match(doc_.records[comparer], TypeKey<std::pair<Map, ComparerTag>>(),
-          CachedLayout<std::pair<Map, ComparerTag>>(&Decoder::ComparerLayout<Map>));
+    MatchAs<std::pair<Map, ComparerTag>>(doc_.records[comparer], &Decoder::ComparerLayout<Map>);
     if (perms_[perm + 3] == kNoIndex)
         return;
     const std::uint32_t arrayIndex = ArrayTarget(MemberValue(dict, perm, 3), &dict, "KeyValuePairs");
     if (arrayIndex == kNoIndex)
         return;
     const Record& array = doc_.records[arrayIndex];
-    const TypeShape element{BinaryType::SystemClass, PrimitiveType::None,
-                            names_.Pair<K, typename IsEnumMap<Map>::Mapped>(), false};
-    CheckArray(array, RecordType::BinaryArray, &element, &dict, "KeyValuePairs");
+    CheckArray(array, RecordType::BinaryArray, &CachedLayout<Map>(&Decoder::DictionaryLayout<Map>).element,
+               &dict, "KeyValuePairs");
     ClaimOnce(arrayIndex, "pair array");
     const ArrayInfo& a = doc_.arrays[array.info];
     struct PairTag {};
@@ -330,9 +341,7 @@ void Decoder::ReadMap(const Value& v, Map& out, const Record* owner, std::string
         if (pairIndex == kNoIndex)
             Fail(&array, "dictionary pair " + std::to_string(i) + " is null");
         const Record& pair = doc_.records[pairIndex];
-        const std::uint32_t pairPerm =
-            Match(pair, TypeKey<std::pair<Map, PairTag>>(),
-                  CachedLayout<std::pair<Map, PairTag>>(&Decoder::PairLayout<Map>));
+        const std::uint32_t pairPerm = MatchAs<std::pair<Map, PairTag>>(pair, &Decoder::PairLayout<Map>);
         K key{};
         Read(MemberValue(pair, pairPerm, 0), key, &pair, "key");
         // Only named keys: they bound the dictionary's size, so duplicate checks stay cheap.

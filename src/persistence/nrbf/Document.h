@@ -165,7 +165,7 @@ public:
     std::vector<Library> libraries;
     std::vector<std::int32_t> dims;
     std::vector<std::string_view> decimals;
-    IdTable objects; // object id -> record index
+    IdTable objects; // object id -> record index (filled by the reader)
 
     // Record index of an object, or kNoIndex.
     std::uint32_t FindObject(std::int32_t id) const { return objects.Find(id); }

@@ -36,9 +36,7 @@ std::uint32_t Encoder::BeginClass(ClassSlot& slot, std::int32_t id, bool nested)
     }
     const auto count = c.memberNames.size();
     r.first = static_cast<std::uint32_t>(doc_.values.Grow(count));
-    const auto index = static_cast<std::uint32_t>(doc_.records.size());
     doc_.records.push_back(r);
-    doc_.objects.Insert(id, index);
     return r.first;
 }
 
@@ -50,14 +48,13 @@ std::uint32_t Encoder::BeginArray(ArrayInfo info, RecordType type, std::int32_t 
     doc_.arrays.push_back(info);
     const auto index = static_cast<std::uint32_t>(doc_.records.size());
     doc_.records.push_back(r);
-    doc_.objects.Insert(id, index);
     return index;
 }
 
 Value Encoder::StringValue(std::string_view s) {
     std::int32_t& slot = stringIds_[s];
     const bool added = slot == 0;
-    const std::int32_t id = LookUp(slot, &slot);
+    const std::int32_t id = LookUp(slot);
     if (!added)
         return Value::Reference(id);
     Record r;
@@ -68,7 +65,6 @@ Value Encoder::StringValue(std::string_view s) {
     r.text = s.data();
     const auto index = static_cast<std::uint32_t>(doc_.records.size());
     doc_.records.push_back(r);
-    doc_.objects.Insert(r.id, index);
     return Value::InlineRecord(index);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "persistence/nrbf/Document.h"
+#include "persistence/nrbf/FlatIndex.h"
 #include "persistence/nrbf/MappingTypes.h"
 
 #include <string>
@@ -23,7 +24,7 @@ public:
     // The root is a record (a class object), a list of records or an enum-keyed dictionary.
     template <class M> Document Encode(const M& root) {
         doc_.header = Header{};
-        const std::int32_t id = NewObject(&root);
+        const std::int32_t id = NewObject();
         doc_.header.rootId = id;
         if constexpr (MappedRecord<M>)
             Enqueue(&Encoder::WriteObject<M>, &root, id);
@@ -54,24 +55,28 @@ private:
     };
 
     std::int32_t NextId() { return next_++; }
-    // The formatter's id lookup for a reference object: a known object keeps its id, yet the counter
-    // moves on unless the same object was looked up last.
-    std::int32_t LookUp(std::int32_t& slot, const void* identity) {
-        if (identity == previous_)
+    // The formatter's id lookup for a reference object (slot: its id, 0 while unknown): a known object
+    // keeps its id, yet the counter moves on unless the same object was looked up last.
+    std::int32_t LookUp(std::int32_t& slot) {
+        if (slot != 0 && slot == previous_)
             return slot;
         const std::int32_t counter = NextId();
         if (slot == 0)
             slot = counter;
-        previous_ = identity;
+        previous_ = slot;
         return slot;
     }
-    std::int32_t NewObject(const void* identity) {
-        previous_ = identity;
-        return NextId();
-    }
+    std::int32_t NewObject() { return previous_ = NextId(); }
     void Enqueue(WriteFn fn, const void* object, std::int32_t id) { queue_.push_back({fn, object, id}); }
 
     std::string_view Keep(std::string s) { return doc_.Intern(s); }
+    // A generic type's name, built once per encoding.
+    template <class Key, class Build> std::string_view CachedName(Build build) {
+        for (const auto& [key, name] : nameCache_)
+            if (key == TypeKey<Key>())
+                return name;
+        return nameCache_.emplace_back(TypeKey<Key>(), Keep(build())).second;
+    }
     std::int32_t LibraryId();
     MemberType OurClass(std::string_view name) {
         return MemberType{BinaryType::Class, PrimitiveType::None, LibraryId(), name};
@@ -112,14 +117,15 @@ private:
     TypeNames names_;
     std::int32_t next_ = 1;
     std::int32_t libraryId_ = 0;
-    const void* previous_ = nullptr;
+    std::int32_t previous_ = 0; // id of the reference object looked up last
     std::vector<Pending> queue_;
     std::size_t head_ = 0;
     std::vector<ClassSlot> slots_;
-    std::unordered_map<const void*, std::int32_t> objectIds_;
-    std::unordered_map<std::string_view, std::int32_t> stringIds_;
+    std::vector<std::pair<const void*, std::string_view>> nameCache_;
+    FlatIndex<const void*, PointerHash> objectIds_;
+    TextIndex stringIds_;
     // .NET's shared singletons: each element type's empty array, each key type's comparer.
-    std::unordered_map<const void*, std::int32_t> singletonIds_;
+    FlatIndex<const void*, PointerHash> singletonIds_;
 };
 
 template <class M> MemberType Encoder::TypeOf() {
@@ -198,20 +204,20 @@ template <class M> Value Encoder::EncodeValue(const M& v) {
             return Value::Nulls(1);
         std::int32_t& slot = objectIds_[v.get()];
         const bool added = slot == 0;
-        const std::int32_t id = LookUp(slot, v.get());
+        const std::int32_t id = LookUp(slot);
         if (added)
             Enqueue(&Encoder::WriteObject<T>, v.get(), id);
         return Value::Reference(id);
     } else if constexpr (IsRecordList<M>::value) {
-        const std::int32_t id = NewObject(&v);
+        const std::int32_t id = NewObject();
         Enqueue(&Encoder::WriteList<typename M::value_type>, &v, id);
         return Value::Reference(id);
     } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
-        const std::int32_t id = NewObject(&v);
+        const std::int32_t id = NewObject();
         Enqueue(&Encoder::WriteList<std::string>, &v, id);
         return Value::Reference(id);
     } else if constexpr (IsEnumMap<M>::value) {
-        const std::int32_t id = NewObject(&v);
+        const std::int32_t id = NewObject();
         Enqueue(&Encoder::WriteDictionary<M>, &v, id);
         return Value::Reference(id);
     } else {
@@ -246,11 +252,11 @@ template <class Elem> void Encoder::WriteList(const void* p, std::int32_t id) {
         // Every new List shares its type's one empty array.
         std::int32_t& slot = singletonIds_[TypeKey<std::vector<Elem>>()];
         const bool added = slot == 0;
-        itemsId = LookUp(slot, &slot);
+        itemsId = LookUp(slot);
         if (added)
             Enqueue(&Encoder::WriteListItems<Elem>, p, itemsId);
     } else {
-        itemsId = NewObject(&items);
+        itemsId = NewObject();
         Enqueue(&Encoder::WriteListItems<Elem>, p, itemsId);
     }
     doc_.values[first] = Value::Reference(itemsId);
@@ -275,31 +281,28 @@ template <class Elem> void Encoder::WriteListItems(const void* p, std::int32_t i
         a.elementType = OurClass(RecordClass<typename Elem::element_type>::name);
         record = BeginArray(a, RecordType::BinaryArray, id);
     }
-    // Runs of nulls are merged the way .NET writes them.
-    std::vector<Value> elements;
-    elements.reserve(items.size() + 1);
+    // Elements add records (strings) but never values, so they go straight into place; runs of nulls
+    // are merged the way .NET writes them.
+    const auto first = static_cast<std::uint32_t>(doc_.values.size());
     std::uint32_t nulls = 0;
     for (const auto& e : items) {
-        Value v = EncodeValue(e);
+        const Value v = EncodeValue(e);
         if (v.IsNull()) {
             ++nulls;
             continue;
         }
         if (nulls) {
-            elements.push_back(Value::NullRun(nulls));
+            doc_.values.push_back(Value::NullRun(nulls));
             nulls = 0;
         }
-        elements.push_back(v);
+        doc_.values.push_back(v);
     }
     nulls += static_cast<std::uint32_t>(capacity) - static_cast<std::uint32_t>(items.size());
     if (nulls)
-        elements.push_back(Value::NullRun(nulls));
-    // Inline strings add records but no values, so the elements can follow now.
+        doc_.values.push_back(Value::NullRun(nulls));
     ArrayInfo& info = doc_.arrays[doc_.records[record].info];
-    info.firstValue = static_cast<std::uint32_t>(doc_.values.size());
-    info.valueCount = static_cast<std::uint32_t>(elements.size());
-    for (const auto& v : elements)
-        doc_.values.push_back(v);
+    info.firstValue = first;
+    info.valueCount = static_cast<std::uint32_t>(doc_.values.size()) - first;
 }
 
 template <class Map> void Encoder::WriteDictionary(const void* p, std::int32_t id) {
@@ -328,13 +331,13 @@ template <class Map> void Encoder::WriteDictionary(const void* p, std::int32_t i
     doc_.values[first] = Value::Int32(count); // one version step per addition
     std::int32_t& comparerSlot = singletonIds_[TypeKey<std::pair<K, Encoder>>()];
     const bool added = comparerSlot == 0;
-    const std::int32_t comparer = LookUp(comparerSlot, &comparerSlot);
+    const std::int32_t comparer = LookUp(comparerSlot);
     if (added)
         Enqueue(&Encoder::WriteComparer<Map>, p, comparer);
     doc_.values[first + 1] = Value::Reference(comparer);
     doc_.values[first + 2] = Value::Int32(DictionaryHashSize(count));
     if (!empty) {
-        const std::int32_t pairs = NewObject(&map.begin()->second);
+        const std::int32_t pairs = NewObject();
         Enqueue(&Encoder::WritePairs<Map>, p, pairs);
         doc_.values[first + 3] = Value::Reference(pairs);
     }
@@ -365,7 +368,7 @@ template <class Map> void Encoder::WritePairs(const void* p, std::int32_t id) {
     a.elementCount = static_cast<std::uint32_t>(map.size());
     a.dims = static_cast<std::uint32_t>(doc_.dims.size());
     doc_.dims.push_back(static_cast<std::int32_t>(map.size()));
-    a.elementType = SystemClass(Keep(names_.Pair<K, V>()));
+    a.elementType = SystemClass(CachedName<std::pair<Map, PairTag>>([&] { return names_.Pair<K, V>(); }));
     const std::uint32_t record = BeginArray(a, RecordType::BinaryArray, id);
     const auto firstValue = static_cast<std::uint32_t>(doc_.values.Grow(map.size()));
     {

@@ -22,15 +22,16 @@ const std::vector<std::uint32_t>* IdTable::Dense(std::int32_t id, std::uint32_t&
 }
 
 bool IdTable::Insert(std::int32_t id, std::uint32_t index) {
-    if (Find(id) != kMissing)
-        return false;
     std::uint32_t slot;
     auto* table = Dense(id, slot);
-    // A dense table may reach a few times the number of ids; a larger id goes to the map.
-    const std::size_t limit = 4 * (count_ + 1) + 1024;
-    if (slot < limit) {
+    if (slot < table->size() && (*table)[slot] != kMissing)
+        return false;
+    if (!sparse_.empty() && sparse_.count(id))
+        return false;
+    if (slot < denseLimit_) {
         if (slot >= table->size())
-            table->resize(std::max<std::size_t>(slot + 1, table->size() + table->size() / 2), kMissing);
+            table->resize(std::min(std::max<std::size_t>(slot + 1, table->size() * 2), denseLimit_),
+                          kMissing);
         (*table)[slot] = index;
     } else {
         sparse_.emplace(id, index);

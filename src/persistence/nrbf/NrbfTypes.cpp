@@ -7,30 +7,6 @@ bool IsValuePrimitive(PrimitiveType t) {
     return v >= 1 && v <= 16 && v != 4;
 }
 
-int PrimitiveSize(PrimitiveType t) {
-    switch (t) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-        return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-        return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-        return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 std::string_view PrimitiveName(PrimitiveType t) {
     switch (t) {
     case PrimitiveType::Boolean:
@@ -112,17 +88,6 @@ std::string_view RecordTypeName(RecordType t) {
         return "ArraySingleString";
     }
     return "unknown record";
-}
-
-bool IsClassRecord(RecordType t) {
-    return t == RecordType::ClassWithId || t == RecordType::SystemClassWithMembers ||
-           t == RecordType::ClassWithMembers || t == RecordType::SystemClassWithMembersAndTypes ||
-           t == RecordType::ClassWithMembersAndTypes;
-}
-
-bool IsArrayRecord(RecordType t) {
-    return t == RecordType::BinaryArray || t == RecordType::ArraySinglePrimitive ||
-           t == RecordType::ArraySingleObject || t == RecordType::ArraySingleString;
 }
 
 } // namespace rh::nrbf

@@ -71,10 +71,19 @@ enum class BinaryArrayType : std::uint8_t {
 // A primitive that a member, an array element or a boxed value may hold (not Null or String).
 bool IsValuePrimitive(PrimitiveType t);
 // Bytes of a fixed-size primitive; 0 for Char (1-4 bytes of UTF-8) and Decimal (a length-prefixed text).
-int PrimitiveSize(PrimitiveType t);
+inline int PrimitiveSize(PrimitiveType t) {
+    constexpr signed char kSizes[19] = {0, 1, 1, 0, 0, 0, 8, 2, 4, 8, 1, 4, 8, 8, 2, 4, 8, 0, 0};
+    const auto i = static_cast<unsigned>(t);
+    return i < 19 ? kSizes[i] : 0;
+}
 std::string_view PrimitiveName(PrimitiveType t);
 std::string_view RecordTypeName(RecordType t);
-bool IsClassRecord(RecordType t);
-bool IsArrayRecord(RecordType t);
+inline bool IsClassRecord(RecordType t) {
+    return t >= RecordType::ClassWithId && t <= RecordType::ClassWithMembersAndTypes;
+}
+inline bool IsArrayRecord(RecordType t) {
+    return t == RecordType::BinaryArray ||
+           (t >= RecordType::ArraySinglePrimitive && t <= RecordType::ArraySingleString);
+}
 
 } // namespace rh::nrbf

@@ -2,6 +2,7 @@
 
 #include "persistence/SavingDataCodec.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -46,16 +47,16 @@ private:
         throw SaveFormatError(at, reason);
     }
     std::size_t Left() const { return size_ - pos_; }
-    void Need(std::size_t n, const char* what) const {
+    [[gnu::always_inline]] void Need(std::size_t n, const char* what) const {
         if (Left() < n)
             Fail(pos_, std::string("stream ends inside ") + what + " (" + std::to_string(n) +
                            " bytes needed, " + std::to_string(Left()) + " left)");
     }
-    std::uint8_t U8(const char* what) {
+    [[gnu::always_inline]] std::uint8_t U8(const char* what) {
         Need(1, what);
         return data_[pos_++];
     }
-    std::int32_t I32(const char* what) {
+    [[gnu::always_inline]] std::int32_t I32(const char* what) {
         Need(4, what);
         std::uint32_t v = std::uint32_t{data_[pos_]} | std::uint32_t{data_[pos_ + 1]} << 8 |
                           std::uint32_t{data_[pos_ + 2]} << 16 | std::uint32_t{data_[pos_ + 3]} << 24;
@@ -99,20 +100,32 @@ private:
     std::vector<Frame> stack_;
     std::vector<Value> scratch_;
     std::vector<PendingReference> pending_;
-    std::unordered_map<std::int32_t, std::uint32_t> metadata_; // defining object id -> class index
     std::uint32_t pendingLibraries_ = 0;
 };
 
 std::string_view Parser::String(const char* what) {
     const std::size_t at = pos_;
+    // Most texts are shorter than 128 bytes: a one-byte length.
+    if (Left() >= 1 && data_[pos_] < 0x80) {
+        const std::uint32_t n = data_[pos_];
+        if (n < Left()) {
+            std::string_view s(reinterpret_cast<const char*>(data_ + pos_ + 1), n);
+            pos_ += 1 + n;
+            return s;
+        }
+    }
     std::uint32_t length = 0;
     for (int i = 0;; ++i) {
         const std::uint8_t b = U8(what);
         if (i == 4 && b > 0x07)
             Fail(at, std::string("length of ") + what + " is not a valid 7-bit encoded 31-bit number");
         length |= std::uint32_t{b & 0x7Fu} << (7 * i);
-        if ((b & 0x80) == 0)
+        if ((b & 0x80) == 0) {
+            // A final zero group adds nothing: the formatter never writes a length that way.
+            if (i > 0 && b == 0)
+                Fail(at, std::string("length of ") + what + " is not minimally 7-bit encoded");
             break;
+        }
         if (i == 4)
             Fail(at, std::string("length of ") + what + " is not a valid 7-bit encoded 31-bit number");
     }
@@ -157,19 +170,43 @@ void Parser::ReadUtf8Char(std::uint64_t& bits) {
 Value Parser::ReadPrimitiveValue(PrimitiveType t, bool boxed) {
     const std::size_t at = pos_;
     std::uint64_t bits = 0;
-    if (t == PrimitiveType::Char) {
-        ReadUtf8Char(bits);
-    } else if (t == PrimitiveType::Decimal) {
-        bits = doc_.decimals.size();
-        doc_.decimals.push_back(String("a Decimal"));
-    } else {
-        const int n = PrimitiveSize(t);
-        Need(static_cast<std::size_t>(n), "a primitive value");
-        for (int i = 0; i < n; ++i)
-            bits |= std::uint64_t{data_[pos_ + i]} << (8 * i);
-        pos_ += n;
-        if (t == PrimitiveType::Boolean && bits > 1)
+    // The stream is little-endian, as we are.
+    switch (PrimitiveSize(t)) {
+    case 1:
+        Need(1, "a primitive value");
+        bits = data_[pos_++];
+        if (t == PrimitiveType::Boolean && bits > 1) [[unlikely]]
             Fail(at, "Boolean byte " + std::to_string(bits) + " is neither 0 nor 1");
+        break;
+    case 2: {
+        Need(2, "a primitive value");
+        std::uint16_t v;
+        std::memcpy(&v, data_ + pos_, 2);
+        bits = v;
+        pos_ += 2;
+        break;
+    }
+    case 4: {
+        Need(4, "a primitive value");
+        std::uint32_t v;
+        std::memcpy(&v, data_ + pos_, 4);
+        bits = v;
+        pos_ += 4;
+        break;
+    }
+    case 8:
+        Need(8, "a primitive value");
+        std::memcpy(&bits, data_ + pos_, 8);
+        pos_ += 8;
+        break;
+    default:
+        if (t == PrimitiveType::Char) {
+            ReadUtf8Char(bits);
+        } else {
+            bits = doc_.decimals.size();
+            doc_.decimals.push_back(String("a Decimal"));
+        }
+        break;
     }
     return Value::Primitive(t, bits, boxed);
 }
@@ -288,11 +325,13 @@ void Parser::ReadClass(Record& r, RecordType type, std::size_t at) {
         r.id = I32("an object id");
         const std::size_t metaAt = pos_;
         const std::int32_t metadataId = I32("a class metadata id");
-        auto it = metadata_.find(metadataId);
-        if (it == metadata_.end())
+        // The metadata is the class of the object that defined it.
+        const std::uint32_t defining = doc_.FindObject(metadataId);
+        if (defining == kNoIndex || !IsClassRecord(doc_.records[defining].type) ||
+            doc_.records[defining].type == RecordType::ClassWithId)
             Fail(metaAt, "ClassWithId refers to class metadata " + std::to_string(metadataId) +
                              ", which no earlier class record defines");
-        r.info = it->second;
+        r.info = doc_.records[defining].info;
         return;
     }
     ClassInfo c;
@@ -322,8 +361,7 @@ void Parser::ReadClass(Record& r, RecordType type, std::size_t at) {
     }
     r.info = static_cast<std::uint32_t>(doc_.classes.size());
     doc_.classes.push_back(std::move(c));
-    if (!metadata_.emplace(r.id, r.info).second)
-        Fail(at, "class metadata id " + std::to_string(r.id) + " is defined twice");
+    (void)at;
 }
 
 void Parser::ReadArray(Record& r, RecordType type, std::size_t at) {
@@ -492,6 +530,9 @@ Document Parser::Run() {
         Fail(0, "stream of " + std::to_string(size_) + " bytes is larger than 2 GiB");
     if (size_ == 0)
         Fail(0, "empty stream");
+    // Every object takes at least two bytes, so no honest id is larger than half the stream.
+    // Our camps hold about one object per 28 bytes, half of them values with negated ids.
+    doc_.objects.SetDenseLimit(size_ / 2 + 1024, size_ / 40);
     if (U8("the header") != 0)
         Fail(0, "stream does not start with a SerializationHeader record");
     doc_.header.rootId = I32("the header");
@@ -512,9 +553,12 @@ Document Parser::Run() {
             if (!f.isArray) {
                 const ClassInfo& c = doc_.classes[f.info];
                 if (c.hasTypes && c.memberTypes[f.member].binaryType == BinaryType::Primitive) {
-                    scratch_.push_back(ReadPrimitiveValue(c.memberTypes[f.member].primitive, false));
-                    --f.remaining;
-                    ++f.member;
+                    // Consecutive primitive members in one go.
+                    do {
+                        scratch_.push_back(ReadPrimitiveValue(c.memberTypes[f.member].primitive, false));
+                        --f.remaining;
+                        ++f.member;
+                    } while (f.remaining > 0 && c.memberTypes[f.member].binaryType == BinaryType::Primitive);
                     continue;
                 }
             }

@@ -1,6 +1,7 @@
 #include "persistence/nrbf/Writer.h"
 
-#include <cassert>
+#include <algorithm>
+#include <cstring>
 
 namespace rh::nrbf {
 
@@ -8,9 +9,11 @@ namespace {
 
 class Emitter {
 public:
-    Emitter(const Document& doc, std::vector<std::uint8_t>& out) : doc_(doc), out_(out) {}
+    Emitter(const Document& doc, std::vector<std::uint8_t>& out)
+        : doc_(doc), out_(out), cur_(out.data()), end_(out.data() + out.size()) {}
 
     void Run();
+    std::size_t Written() const { return static_cast<std::size_t>(cur_ - out_.data()); }
 
 private:
     struct Frame {
@@ -18,16 +21,29 @@ private:
         std::uint32_t end;
     };
 
-    void U8(std::uint8_t b) { out_.push_back(b); }
-    void I32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-        out_.insert(out_.end(), b, b + 4);
+    // The buffer is grown in large steps and cut to the written size at the end.
+    std::uint8_t* Grow(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - cur_) < n) [[unlikely]]
+            Expand(n);
+        std::uint8_t* p = cur_;
+        cur_ += n;
+        return p;
     }
+    [[gnu::noinline]] void Expand(std::size_t n) {
+        const std::size_t at = static_cast<std::size_t>(cur_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, at + n + 4096));
+        cur_ = out_.data() + at;
+        end_ = out_.data() + out_.size();
+    }
+    void U8(std::uint8_t b) { *Grow(1) = b; }
+    // The stream is little-endian, as we are.
+    void Little(std::uint64_t v, int n) {
+        std::memcpy(Grow(static_cast<std::size_t>(n)), &v, static_cast<std::size_t>(n));
+    }
+    void I32(std::int32_t v) { std::memcpy(Grow(4), &v, 4); }
     void Bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(p);
-        out_.insert(out_.end(), b, b + n);
+        if (n)
+            std::memcpy(Grow(n), p, n);
     }
     void String(std::string_view s) {
         auto n = static_cast<std::uint32_t>(s.size());
@@ -51,6 +67,8 @@ private:
     std::vector<std::uint8_t>& out_;
     std::vector<Frame> stack_;
     std::size_t library_ = 0;
+    std::uint8_t* cur_;
+    std::uint8_t* end_;
 };
 
 void Emitter::Primitive(const Value& v) {
@@ -58,10 +76,10 @@ void Emitter::Primitive(const Value& v) {
         String(doc_.decimals[v.a]);
         return;
     }
-    const std::uint64_t bits = v.Bits();
-    const int n = v.primitive == PrimitiveType::Char ? static_cast<int>(v.b) : PrimitiveSize(v.primitive);
-    for (int i = 0; i < n; ++i)
-        U8(static_cast<std::uint8_t>(v.primitive == PrimitiveType::Char ? v.a >> (8 * i) : bits >> (8 * i)));
+    if (v.primitive == PrimitiveType::Char)
+        Little(v.a, static_cast<int>(v.b));
+    else
+        Little(v.Bits(), PrimitiveSize(v.primitive));
 }
 
 void Emitter::TypeInfo(const MemberType& m) {
@@ -194,10 +212,10 @@ void Emitter::Run() {
 } // namespace
 
 std::vector<std::uint8_t> WriteDocument(const Document& doc) {
-    std::vector<std::uint8_t> out;
-    out.reserve(256 + doc.records.size() * 16 + doc.values.size() * 4);
+    std::vector<std::uint8_t> out(4096 + doc.records.size() * 24 + doc.values.size() * 4);
     Emitter e(doc, out);
     e.Run();
+    out.resize(e.Written());
     return out;
 }
 
