@@ -1,0 +1,77 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace rh {
+
+RectTransform* RectTransform::Of(const GameObject& obj) {
+    // Exact type test: the layout pass asks this of every element every frame.
+    for (const auto& c : obj.Components())
+        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyRequested())
+            return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+Vector2 RectTransform::ScreenPivot() const {
+    return {screenRect_.x + screenRect_.width * pivot.x, screenRect_.y + screenRect_.height * pivot.y};
+}
+
+void RectTransform::Layout(const Rect& parentRect, const Map& parentMap, int& order) {
+    parentRect_ = parentRect;
+    parentMap_ = parentMap;
+    const Vector2 pMin{parentRect.x, parentRect.y};
+    const Vector2 pSize{parentRect.width, parentRect.height};
+    const Vector2 aMin{pMin.x + anchorMin.x * pSize.x, pMin.y + anchorMin.y * pSize.y};
+    const Vector2 aMax{pMin.x + anchorMax.x * pSize.x, pMin.y + anchorMax.y * pSize.y};
+    const Vector2 span = aMax - aMin;
+    const Vector2 size = span + sizeDelta;
+    anchorReference_ = {aMin.x + span.x * pivot.x, aMin.y + span.y * pivot.y};
+    const Vector2 pivotAt = anchorReference_ + anchoredPosition;
+    localRect_ = Rect(pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y);
+
+    // Scaling about the pivot: screen(p) = parent(pivotAt + (p - pivotAt) * s).
+    const Vector3 ls = transform().localScale();
+    const Vector2 s{ls.x, ls.y};
+    Map map;
+    map.scale = {parentMap.scale.x * s.x, parentMap.scale.y * s.y};
+    map.offset = {parentMap.offset.x + parentMap.scale.x * pivotAt.x * (1.0f - s.x),
+                  parentMap.offset.y + parentMap.scale.y * pivotAt.y * (1.0f - s.y)};
+    scale_ = map.scale;
+    const Vector2 a = map.Apply({localRect_.x, localRect_.y});
+    const Vector2 b = map.Apply({localRect_.xMax(), localRect_.yMax()});
+    screenRect_ = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    drawOrder_ = order++;
+    LayoutChildren(gameObject(), localRect_, map, order);
+}
+
+void RectTransform::LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order) {
+    for (int i = 0, n = obj.childCount(); i < n; ++i) {
+        GameObject* child = obj.GetChild(i);
+        if (!child->activeSelf())
+            continue;
+        if (RectTransform* rt = Of(*child))
+            rt->Layout(rect, map, order);
+        else
+            LayoutChildren(*child, rect, map, order); // a plain node passes its parent's space on
+    }
+}
+
+void RectTransform::SetScreenPosition(Vector2 screen, Vector2 offset) {
+    if (!laidOut())
+        if (Canvas* c = canvas())
+            c->LayoutNow(); // created this frame: its parent's space is not known yet
+    const Vector2 local = parentMap_.Invert(screen);
+    anchoredPosition = local + offset - anchorReference_;
+    // The subtree keeps its drawing numbers: it is renumbered from where it stood.
+    int order = std::max(drawOrder_, 0);
+    Layout(parentRect_, parentMap_, order);
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>(true);
+}
+
+} // namespace rh
