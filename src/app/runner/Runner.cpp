@@ -1,6 +1,7 @@
 #include "app/runner/Runner.h"
 
 #include "app/runner/EconomyCommands.h"
+#include "app/runner/UiCommands.h"
 
 #include "core/GameTypes.h"
 #include "platform/PlatformTypes.h"
@@ -11,6 +12,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/Random.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Localization.h"
 
 #include <chrono>
 #include <cmath>
@@ -62,8 +64,13 @@ void RegisterBuiltInCommands() {
                                        r.AdvanceTime(*s);
                                        return true;
                                    }});
-    Runner::AddCommand("dump", {"dump [OBJECT-PATH]", "prints the world (or one object) as JSON",
+    Runner::AddCommand("dump", {"dump [OBJECT-PATH | ui]",
+                                "prints the world (or one object) as JSON, or the visible UI as indented text",
                                 [](Runner& r, const std::vector<std::string>& a) {
+                                    if (a.size() == 1 && a[0] == "ui") {
+                                        r.out() << DescribeUi(r.engine());
+                                        return true;
+                                    }
                                     WriteContext w;
                                     Json out;
                                     Scene& s = r.engine().scene();
@@ -114,6 +121,7 @@ void RegisterEverything() {
     RegisterGameTypes();
     RegisterBuiltInCommands();
     RegisterEconomyCommands();
+    RegisterUiCommands();
 }
 
 void Runner::AddCommand(const std::string& name, RunnerCommand command) {
@@ -228,6 +236,9 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
     }
+    // Without tables every text shows its default.
+    if (auto folder = engine_->options().contentDir / "localisation"; std::filesystem::is_directory(folder))
+        Localization::Load(folder, Localization::kDefaultLanguage);
     auto result = engine_->LoadScene(options_.scene);
     if (!result.ok()) {
         for (auto& e : result.errors)

@@ -296,7 +296,7 @@ void EventSystem::PointerCancel(int pointerId) {
     UpdateHover(after, nullptr);
 }
 
-void EventSystem::BeginFrame() {
+void EventSystem::EndFrameView() {
     // Lifted fingers were shown to the world for the frame they lifted in; the mouse stays for its hover.
     std::erase_if(pointers_, [](const Pointer& p) { return !p.down && p.data.pointerId != kMousePointer; });
     for (Pointer& p : pointers_) {
@@ -338,8 +338,11 @@ void EventSystem::ReadInput() {
     }
 }
 
+void EventSystem::LateFrame(Engine&) {
+    EndFrameView();
+}
+
 void EventSystem::EarlyFrame(Engine&) {
-    BeginFrame();
     inFrame_ = true;
     Layout();
     // The UI moves under a still mouse: what it is over is asked again each frame.

@@ -51,6 +51,9 @@ public:
     bool readInput = true;
 
     void EarlyFrame(Engine& engine) override;
+    // The frame's view of the pointers ends with the frame: what arrives after it (the runner's and the
+    // tests' pointers between frames too) is what the next frame's ticks see.
+    void LateFrame(Engine& engine) override;
     void SceneCleared(Engine& engine) override;
 
     // The screen the canvases fill: as set, else the main camera's pixel size, else the default one.
@@ -77,7 +80,7 @@ public:
     // Whether the pointer is over UI that takes it (not the world surface): the world leaves it alone.
     // The mouse (kMousePointer) is known once it has moved; a lifted finger is over nothing.
     bool IsPointerOverGameObject(int pointerId = kMousePointer) const;
-    // Pointers known this frame, in the order they first appeared (lifted ones stay until the next frame).
+    // Pointers known this frame, in the order they first appeared (a lifted finger stays to the frame's end).
     std::span<const Pointer> pointers() const { return pointers_; }
     const Pointer* FindPointer(int pointerId) const;
     float wheelDelta() const { return wheel_; }
@@ -93,7 +96,7 @@ public:
 
 private:
     Pointer& State(int pointerId);
-    void BeginFrame();
+    void EndFrameView();
     void ReadInput();
     void UpdateHover(Pointer& p, GameObject* hit);
     void EnsureLayout();

@@ -3,6 +3,8 @@
 #include "platform/io/Log.h"
 #include "platform/services/ServiceLocator.h"
 
+#include <vector>
+
 namespace rh {
 
 bool Localization::Load(const std::filesystem::path& folder, const std::string& language) {
@@ -29,8 +31,38 @@ std::optional<std::string> Localization::Translate(std::string_view key) {
 
 std::string Localization::Get(std::string_view key, std::string_view defaultValue) {
     if (auto t = Translate(key))
-        return *t;
+        return PrepareForDisplay(*t);
     return std::string(defaultValue);
+}
+
+std::string Localization::PrepareForDisplay(std::string_view text) {
+    if (!Services().localisation().IsRightToLeft())
+        return std::string(text);
+    return ReverseKeepingNumbers(text);
+}
+
+std::string Localization::ReverseKeepingNumbers(std::string_view s) {
+    // Split into code points (a lead byte and its continuation bytes), grouping digit runs as one unit.
+    std::vector<std::string_view> units;
+    for (size_t i = 0; i < s.size();) {
+        size_t j = i + 1;
+        auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
+        if (digit(i)) {
+            while (j < s.size() &&
+                   (digit(j) || ((s[j] == '.' || s[j] == ',') && j + 1 < s.size() && digit(j + 1))))
+                ++j;
+        } else {
+            while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80)
+                ++j;
+        }
+        units.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    std::string out;
+    out.reserve(s.size());
+    for (auto it = units.rbegin(); it != units.rend(); ++it)
+        out += *it;
+    return out;
 }
 
 bool Localization::SetLanguage(const std::string& language) {

@@ -16,7 +16,6 @@ namespace rh {
 // is not an error: the caller's default is shown.
 class Localization {
 public:
-    static constexpr const char* kPreferenceKey = "language";
     static constexpr const char* kDefaultLanguage = "en";
 
     // Installs the tables in `folder` and switches to `language` (or, when it cannot be loaded, to the
@@ -25,6 +24,10 @@ public:
     // The translation in the current language; none when there is none (an empty one is a translation).
     static std::optional<std::string> Translate(std::string_view key);
     static std::string Get(std::string_view key, std::string_view defaultValue);
+    // A translation as it is drawn: in a right-to-left language the characters run in reverse, except
+    // runs of digits (numbers read left to right in those languages too). Other languages unchanged.
+    static std::string PrepareForDisplay(std::string_view text);
+    static std::string ReverseKeepingNumbers(std::string_view utf8);
     // Switches the language; every LocalizedText that is shown takes the new texts at once.
     static bool SetLanguage(const std::string& language);
     static std::string CurrentLanguage();
