@@ -2,6 +2,7 @@
 // Shared by the UI suites: an engine with the UI's event system on a fixed 1080 x 1920 screen that reads
 // no window input (the tests send the pointers), and helpers to build widget trees from JSON.
 #include "SceneTestKit.h"
+#include "platform/PlatformTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -32,7 +33,7 @@ public:
 
 inline void RegisterUiKitTypes() {
     RegisterKitTypes();
-    RegisterUiComponents();
+    RegisterPlatformComponents();
     static bool done = false;
     if (!done) {
         done = true;

@@ -61,6 +61,9 @@ TEST_F(UiTest, ACanvasWithAHigherSortingOrderIsHitFirst) {
     EXPECT_EQ(NameOf(events->Raycast({10, 10})), "A");
     Get<Canvas>("Top")->sortingOrder = -1;
     EXPECT_EQ(NameOf(events->Raycast({10, 10})), "B");
+    Get<Canvas>("Top")->sortingOrder = 5;
+    Get<Canvas>("Top")->SetEnabled(false);
+    EXPECT_EQ(NameOf(events->Raycast({10, 10})), "B") << "a switched-off canvas shows and takes nothing";
 }
 
 TEST_F(UiTest, ACoverSwallowsThePointerAndTheWorldSurfaceDoesNot) {

@@ -64,39 +64,40 @@ void RegisterBuiltInCommands() {
                                        r.AdvanceTime(*s);
                                        return true;
                                    }});
-    Runner::AddCommand("dump", {"dump [OBJECT-PATH | ui]",
-                                "prints the world (or one object) as JSON, or the visible UI as indented text",
-                                [](Runner& r, const std::vector<std::string>& a) {
-                                    if (a.size() == 1 && a[0] == "ui") {
-                                        r.out() << DescribeUi(r.engine());
-                                        return true;
-                                    }
-                                    WriteContext w;
-                                    Json out;
-                                    Scene& s = r.engine().scene();
-                                    if (a.empty()) {
-                                        out["scene"] = s.name();
-                                        out["time"] = r.engine().time().time;
-                                        out["frame"] = r.engine().time().frameCount;
-                                        out["utc"] = Time::UtcNow().ToIsoString();
-                                        Json objects = Json::array();
-                                        for (GameObject* root : s.Roots())
-                                            objects.push_back(DumpObject(*root, w));
-                                        out["objects"] = std::move(objects);
-                                    } else if (a.size() == 1) {
-                                        GameObject* o = s.FindByPath(a[0]);
-                                        if (!o) {
-                                            r.err() << "error: no object at \"" << a[0] << "\"\n";
-                                            return false;
-                                        }
-                                        out = DumpObject(*o, w);
-                                    } else {
-                                        r.err() << "error: dump takes at most one object path\n";
-                                        return false;
-                                    }
-                                    r.out() << out.dump(2) << "\n";
-                                    return true;
-                                }});
+    Runner::AddCommand("dump",
+                       {"dump [OBJECT-PATH | ui]",
+                        "prints the world (or one object) as JSON, or the visible UI as indented text",
+                        [](Runner& r, const std::vector<std::string>& a) {
+                            if (a.size() == 1 && a[0] == "ui") {
+                                r.out() << DescribeUi(r.engine());
+                                return true;
+                            }
+                            WriteContext w;
+                            Json out;
+                            Scene& s = r.engine().scene();
+                            if (a.empty()) {
+                                out["scene"] = s.name();
+                                out["time"] = r.engine().time().time;
+                                out["frame"] = r.engine().time().frameCount;
+                                out["utc"] = Time::UtcNow().ToIsoString();
+                                Json objects = Json::array();
+                                for (GameObject* root : s.Roots())
+                                    objects.push_back(DumpObject(*root, w));
+                                out["objects"] = std::move(objects);
+                            } else if (a.size() == 1) {
+                                GameObject* o = s.FindByPath(a[0]);
+                                if (!o) {
+                                    r.err() << "error: no object at \"" << a[0] << "\"\n";
+                                    return false;
+                                }
+                                out = DumpObject(*o, w);
+                            } else {
+                                r.err() << "error: dump takes at most one object path\n";
+                                return false;
+                            }
+                            r.out() << out.dump(2) << "\n";
+                            return true;
+                        }});
     Runner::AddCommand("quit", {"quit", "ends the run", [](Runner& r, const std::vector<std::string>& a) {
                                     if (!a.empty()) {
                                         r.err() << "error: quit takes no arguments\n";

@@ -45,9 +45,9 @@ struct LoadResult {
 
 // The loop: owns the scene, the time, the routines, the content and the systems.
 //
-// One frame: the clock advances; the systems' early frame (input) runs; the fixed steps that are due run (starts, FixedUpdate, systems' fixed
-// step, fixed-step routines, destroys); then starts, Update, systems' frame, LateUpdate, routines and timed
-// calls, destroys, systems' late frame (render), end-of-frame routines.
+// One frame: the clock advances; the systems' early frame (input) runs; the fixed steps that are due run
+// (starts, FixedUpdate, systems' fixed step, fixed-step routines, destroys); then starts, Update, systems'
+// frame, LateUpdate, routines and timed calls, destroys, systems' late frame (render), end-of-frame routines.
 class Engine {
 public:
     explicit Engine(EngineOptions options);

@@ -100,17 +100,27 @@ Vector2 EventSystem::ScreenSize() {
 }
 
 void EventSystem::Layout() {
-    const Vector2 size = ScreenSize();
+    laidOutFrame_ = engine_.time().frameCount;
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_)
         if (c->IsRoot())
             roots.push_back(c);
+    if (roots.empty()) {
+        passStart_ = nextOrder_; // nothing is laid out now
+        return;                  // and a scene with no UI costs nothing, not even the camera search
+    }
+    const Vector2 size = ScreenSize();
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    int order = 0;
+    // Numbers keep growing from pass to pass, so an element left out of this pass (its canvas switched
+    // off) is recognised by its old number.
+    if (nextOrder_ > (1 << 30))
+        nextOrder_ = 0;
+    int order = nextOrder_;
+    passStart_ = order;
     for (Canvas* c : roots)
         c->Layout(static_cast<int>(size.x), static_cast<int>(size.y), order);
-    laidOutFrame_ = engine_.time().frameCount;
+    nextOrder_ = order;
 }
 
 void EventSystem::EnsureLayout() {
@@ -125,7 +135,7 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
     Graphic* best = nullptr;
     int bestOrder = -1;
     for (Graphic* g : graphics_) {
-        if (!g->Hits(screen))
+        if (!g->Hits(screen, passStart_))
             continue;
         const int order = g->rectTransform()->drawOrder();
         if (order > bestOrder) {
@@ -140,7 +150,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
     EnsureLayout();
     std::vector<Graphic*> out;
     for (Graphic* g : graphics_)
-        if (g->Hits(screen))
+        if (g->Hits(screen, passStart_))
             out.push_back(g);
     std::sort(out.begin(), out.end(), [](const Graphic* a, const Graphic* b) {
         return a->rectTransform()->drawOrder() > b->rectTransform()->drawOrder();

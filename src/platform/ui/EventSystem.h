@@ -113,6 +113,8 @@ private:
     size_t inputRead_ = 0;
     bool inFrame_ = false;
     std::int64_t laidOutFrame_ = -1;
+    int nextOrder_ = 0;
+    int passStart_ = 0; // the first drawing number of the latest layout pass
 };
 
 } // namespace rh

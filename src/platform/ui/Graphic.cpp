@@ -20,11 +20,11 @@ RectTransform* Graphic::rectTransform() const {
     return RectTransform::Of(gameObject());
 }
 
-bool Graphic::Hits(Vector2 screen) const {
+bool Graphic::Hits(Vector2 screen, int passStart) const {
     if (!raycastTarget)
         return false;
     RectTransform* rt = rectTransform();
-    return rt && rt->laidOut() && rt->screenRect().Contains(screen);
+    return rt && rt->drawOrder() >= passStart && rt->screenRect().Contains(screen);
 }
 
 } // namespace rh

@@ -22,9 +22,9 @@ public:
     void OnDisable() override;
 
     RectTransform* rectTransform() const;
-    // Whether this graphic takes the pointer at `screen` (pixels): a raycast target, laid out this frame,
-    // containing the point.
-    bool Hits(Vector2 screen) const;
+    // Whether this graphic takes the pointer at `screen` (pixels): a raycast target, laid out in the pass
+    // whose drawing numbers start at `passStart`, containing the point.
+    bool Hits(Vector2 screen, int passStart) const;
     // The colour a state tint (a button's colour block) multiplies in; white when untinted.
     Color tint = Color::white();
     Color DrawnColor() const { return color * tint; }

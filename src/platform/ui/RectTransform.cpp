@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -8,10 +9,17 @@
 namespace rh {
 
 RectTransform* RectTransform::Of(const GameObject& obj) {
-    // Exact type test: the layout pass asks this of every element every frame.
-    for (const auto& c : obj.Components())
-        if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyRequested())
+    // The layout pass asks this of every element every frame: the registered type is one pointer to
+    // compare, where a type-info comparison compares names.
+    static const ComponentType* registered = nullptr;
+    if (!registered)
+        registered = TypeRegistry::Instance().FindComponent(std::type_index(typeid(RectTransform)));
+    for (const auto& c : obj.Components()) {
+        const bool match =
+            registered && c->type() ? c->type() == registered : typeid(*c) == typeid(RectTransform);
+        if (match && !c->IsDestroyRequested())
             return static_cast<RectTransform*>(c.get());
+    }
     return nullptr;
 }
 
