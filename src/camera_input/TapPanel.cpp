@@ -20,6 +20,7 @@ void TapPanel::OnPointerClick(PointerEventData& eventData) {
 void TapPanel::OnDrag(PointerEventData&) {}
 
 GameObject* TapPanel::TapWorld(Vector2 screen) {
+    lastTapped.Reset();
     Main* main = Main::shared.Get();
     Camera* cam = main ? main->mainCamera.Get() : nullptr;
     if (!cam)
@@ -30,6 +31,7 @@ GameObject* TapPanel::TapWorld(Vector2 screen) {
     if (!hit || !hit->gameObject)
         return nullptr;
     GameObject& tapped = *hit->gameObject;
+    lastTapped = tapped.ref();
     if (Logger* log = Logger::shared.Get())
         log->Log("TapPanel", "OnPointerClick", tapped.name());
 

@@ -180,6 +180,21 @@ TEST_F(UiTest, ShowingAndHidingAPanelReachesItsChildrenAndTheirPointers) {
     EXPECT_EQ(journal().Count("Ping Ok"), 1);
 }
 
+TEST_F(UiTest, ACopiedPanelsBindingsCallTheCopyNotTheOriginal) {
+    LoadCanvas(Element("Entry", At200(200, 200), "", Element("Go", kFull, PingButton("Canvas/Entry/Go"))));
+    GameObject* copy = engine->Instantiate(*At("Canvas/Entry"), At("Canvas"));
+    copy->SetName("Copy");
+    copy->GetComponent<RectTransform>()->anchoredPosition = {600, 600};
+    Frames(1);
+    Click({600, 600});
+    EXPECT_EQ(journal().Count("Ping Go"), 1);
+    const auto& binding = copy->FindChild("Go")->GetComponent<Button>()->onClick.front();
+    EXPECT_EQ(binding.target.Get(), copy->FindChild("Go"));
+    Click({200, 200});
+    EXPECT_EQ(journal().Count("Ping Go"), 2);
+    EXPECT_EQ(Get<Button>("Canvas/Entry/Go")->onClick.front().target.Get(), At("Canvas/Entry/Go"));
+}
+
 TEST_F(UiTest, AButtonDestroyedByItsOwnClickIsSafe) {
     LoadCanvas(Element("Go", kFull, R"({"type": "Image"}, {"type": "Button"})"));
     auto* go = Get<Button>("Canvas/Go");

@@ -103,7 +103,7 @@ TEST_F(UiCommands, TapScreenReachesTheUiFirstElseTheWorld) {
     EXPECT_EQ(out.str(), "tap-screen 120,50: UI Canvas/Hub/CraftBtn\n");
     EXPECT_EQ(crafts, 1);
     EXPECT_TRUE(Run("tap-screen 270 500")) << err.str();
-    EXPECT_EQ(out.str(), "tap-screen 270,500: world (through Canvas/Tap)\n");
+    EXPECT_EQ(out.str(), "tap-screen 270,500: world Ground (through Canvas/Tap)\n");
     EXPECT_FALSE(Run("tap-screen 270"));
 }
 

@@ -111,6 +111,7 @@ bool TapScreen(Runner& r, const std::vector<std::string>& a) {
         return false;
     const Vector2 at{*x, *y};
     Graphic* top = es->Raycast(at);
+    TapPanel::lastTapped.Reset();
     es->PointerDown(kRunnerFinger, at);
     es->PointerUp(kRunnerFinger, at);
     if (top && !top->worldSurface) {
@@ -118,12 +119,13 @@ bool TapScreen(Runner& r, const std::vector<std::string>& a) {
                 << "\n";
         return true;
     }
-    // The world surface turned the tap into a world tap already; with none shown the runner does it.
-    GameObject* tapped = nullptr;
+    // The world surface turned the tap into a world tap already (unless it was a drag); with none shown
+    // the runner does it.
     if (!top)
-        tapped = TapPanel::TapWorld(at);
-    r.out() << "tap-screen " << Num(at.x) << "," << Num(at.y) << ": world"
-            << (top ? " (through " + PathOf(&top->gameObject()) + ")" : " " + PathOf(tapped)) << "\n";
+        TapPanel::TapWorld(at);
+    r.out() << "tap-screen " << Num(at.x) << "," << Num(at.y) << ": world "
+            << PathOf(TapPanel::lastTapped.Get())
+            << (top ? " (through " + PathOf(&top->gameObject()) + ")" : "") << "\n";
     return true;
 }
 
