@@ -60,18 +60,25 @@ EventSystem* EventSystem::Current() {
 }
 
 void EventSystem::AddCanvas(Canvas& c) {
-    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end())
-        canvases_.push_back(&c);
+    RemoveCanvas(c);
+    canvases_.push_back(c.RefAs<Canvas>());
 }
 void EventSystem::RemoveCanvas(Canvas& c) {
-    std::erase(canvases_, &c);
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
 }
 void EventSystem::AddGraphic(Graphic& g) {
-    if (std::find(graphics_.begin(), graphics_.end(), &g) == graphics_.end())
-        graphics_.push_back(&g);
+    RemoveGraphic(g);
+    graphics_.push_back(g.RefAs<Graphic>());
 }
 void EventSystem::RemoveGraphic(Graphic& g) {
-    std::erase(graphics_, &g);
+    std::erase_if(graphics_, [&](const Ref<Graphic>& r) { return !r || r.Get() == &g; });
+}
+std::vector<Canvas*> EventSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& c : canvases_)
+        if (Canvas* p = c.Get())
+            out.push_back(p);
+    return out;
 }
 
 void EventSystem::SetScreenSize(int width, int height) {
@@ -102,8 +109,8 @@ Vector2 EventSystem::ScreenSize() {
 void EventSystem::Layout() {
     laidOutFrame_ = engine_.time().frameCount;
     std::vector<Canvas*> roots;
-    for (Canvas* c : canvases_)
-        if (c->IsRoot())
+    for (const auto& ref : canvases_)
+        if (Canvas* c = ref.Get(); c && c->IsRoot())
             roots.push_back(c);
     if (roots.empty()) {
         passStart_ = nextOrder_; // nothing is laid out now
@@ -134,8 +141,9 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
     EnsureLayout();
     Graphic* best = nullptr;
     int bestOrder = -1;
-    for (Graphic* g : graphics_) {
-        if (!g->Hits(screen, passStart_))
+    for (const auto& ref : graphics_) {
+        Graphic* g = ref.Get();
+        if (!g || !g->Hits(screen, passStart_))
             continue;
         const int order = g->rectTransform()->drawOrder();
         if (order > bestOrder) {
@@ -149,8 +157,8 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
     EnsureLayout();
     std::vector<Graphic*> out;
-    for (Graphic* g : graphics_)
-        if (g->Hits(screen, passStart_))
+    for (const auto& ref : graphics_)
+        if (Graphic* g = ref.Get(); g && g->Hits(screen, passStart_))
             out.push_back(g);
     std::sort(out.begin(), out.end(), [](const Graphic* a, const Graphic* b) {
         return a->rectTransform()->drawOrder() > b->rectTransform()->drawOrder();
@@ -160,8 +168,10 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screen) {
 
 float EventSystem::DragThresholdPixels(const GameObject* pressed) const {
     const Canvas* canvas = pressed ? pressed->GetComponentInParent<Canvas>(true) : nullptr;
-    if (!canvas && !canvases_.empty())
-        canvas = canvases_.front();
+    if (!canvas)
+        for (const auto& c : canvases_)
+            if ((canvas = c.Get()))
+                break;
     const float scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.0f;
     return dragThreshold * scale;
 }

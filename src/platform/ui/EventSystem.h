@@ -92,7 +92,8 @@ public:
     void RemoveCanvas(Canvas& c);
     void AddGraphic(Graphic& g);
     void RemoveGraphic(Graphic& g);
-    std::span<Canvas* const> canvases() const { return canvases_; }
+    // The enabled canvases, roots and nested ones, in the order they were enabled.
+    std::vector<Canvas*> canvases() const;
 
 private:
     Pointer& State(int pointerId);
@@ -102,8 +103,9 @@ private:
     void EnsureLayout();
 
     Engine& engine_;
-    std::vector<Canvas*> canvases_;
-    std::vector<Graphic*> graphics_;
+    // Registered by the components while enabled; weak, in case one goes without saying so.
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Graphic>> graphics_;
     std::vector<Pointer> pointers_;
     float wheel_ = 0.0f;
     bool fixedScreen_ = false;
