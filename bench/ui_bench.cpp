@@ -1,7 +1,7 @@
 // A frame of the UI with the hub's craft list open: 40 entries of about a dozen elements each (header,
-// description, four price blocks, level, craft button with its caption, a hidden prerequisite cover),
-// under a scaled canvas, plus 10 floating panels over world objects. Goal: layout, a press and a release
-// hit-tested, and the floating panels placed, in at most 50 us.
+// description, four price blocks, level, craft button with its caption, a hidden prerequisite cover) in a
+// masked scroll view under a scaled canvas, plus 10 floating panels over world objects. Goal: layout, a press
+// and a release hit-tested, and the floating panels placed, in at most 50 us.
 #include "platform/PlatformTypes.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -10,7 +10,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldAnchoredPanel.h"
 
@@ -66,8 +68,13 @@ Hub MakeHub() {
     const Vector2 c{0.5f, 0.5f}, lo{0, 0}, hi{1, 1};
     RectTransform* panel = Element(s, "CraftPanel", canvasObj, lo, hi, {}, {-40, -200});
     panel->gameObject().AddComponent<Image>();
+    panel->gameObject().AddComponent<RectMask>();
+    RectTransform* list =
+        Element(s, "Content", &panel->gameObject(), {0, 1}, {1, 1}, {}, {0, 110.0f * kEntries});
+    list->pivot = {0.5f, 1.0f};
+    panel->gameObject().AddComponent<ScrollRect>()->content = list->RefAs<RectTransform>();
     for (int i = 0; i < kEntries; ++i) {
-        RectTransform* e = Element(s, "Entry" + std::to_string(i), &panel->gameObject(), {0, 1}, {1, 1},
+        RectTransform* e = Element(s, "Entry" + std::to_string(i), &list->gameObject(), {0, 1}, {1, 1},
                                    {0, -60.0f - 110.0f * static_cast<float>(i)}, {-20, 100});
         GameObject& eo = e->gameObject();
         eo.AddComponent<Image>();

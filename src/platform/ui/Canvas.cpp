@@ -39,9 +39,9 @@ void Canvas::Layout(int width, int height, int& order) {
         rt->anchorMax = {1, 1};
         rt->sizeDelta = {0, 0};
         rt->anchoredPosition = {0, 0};
-        rt->Layout(screen, map, order);
+        rt->Layout(screen, map, order, RectTransform::Clip{});
     } else {
-        RectTransform::LayoutChildren(gameObject(), screen, map, order);
+        RectTransform::LayoutChildren(gameObject(), screen, map, order, RectTransform::Clip{});
     }
 }
 

@@ -295,6 +295,19 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
         UpdateHover(after, nullptr);
 }
 
+void EventSystem::Wheel(float steps) {
+    Pointer& mouse = State(kMousePointer);
+    Graphic* hit = Raycast(mouse.data.position);
+    if (GameObject* o = hit && !hit->worldSurface ? &hit->gameObject() : nullptr)
+        if (IScrollHandler* h = FindHandler<IScrollHandler>(o)) {
+            PointerEventData data = mouse.data;
+            data.scrollDelta = steps;
+            h->OnScroll(data);
+            return;
+        }
+    wheel_ += steps;
+}
+
 void EventSystem::PointerCancel(int pointerId) {
     const Pointer* known = FindPointer(pointerId);
     if (!known || !known->down)

@@ -75,7 +75,8 @@ public:
     void PointerMove(int pointerId, Vector2 screen);
     void PointerUp(int pointerId, Vector2 screen);
     void PointerCancel(int pointerId);
-    void Wheel(float steps) { wheel_ += steps; }
+    // Wheel steps at the mouse: a scroll handler under it (a list) takes them, else the world does.
+    void Wheel(float steps);
 
     // Whether the pointer is over UI that takes it (not the world surface): the world leaves it alone.
     // The mouse (kMousePointer) is known once it has moved; a lifted finger is over nothing.
@@ -83,6 +84,7 @@ public:
     // Pointers known this frame, in the order they first appeared (a lifted finger stays to the frame's end).
     std::span<const Pointer> pointers() const { return pointers_; }
     const Pointer* FindPointer(int pointerId) const;
+    // Wheel steps this frame that no UI took.
     float wheelDelta() const { return wheel_; }
     // The drag threshold in pixels for a press on `pressed` (its canvas's scale), or on the first canvas.
     float DragThresholdPixels(const GameObject* pressed) const;

@@ -24,7 +24,7 @@ bool Graphic::Hits(Vector2 screen, int passStart) const {
     if (!raycastTarget)
         return false;
     RectTransform* rt = rectTransform();
-    return rt && rt->drawOrder() >= passStart && rt->screenRect().Contains(screen);
+    return rt && rt->drawOrder() >= passStart && rt->screenRect().Contains(screen) && rt->IsVisibleAt(screen);
 }
 
 } // namespace rh

@@ -19,6 +19,7 @@ struct PointerEventData {
     Ref<GameObject> pointerPress;    // the object that took the press (a down or click handler)
     Ref<GameObject> pointerDrag;     // the object that takes the drag
     Ref<GameObject> rawPointerPress; // what the press landed on, handler or not
+    float scrollDelta = 0.0f;        // wheel steps of a scroll event, positive away from the player
 };
 
 // Handlers are found on the object the pointer hit or on its nearest ancestor that has one.
@@ -61,6 +62,12 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
 };
 
 } // namespace rh

@@ -27,9 +27,20 @@ Vector2 RectTransform::ScreenPivot() const {
     return {screenRect_.x + screenRect_.width * pivot.x, screenRect_.y + screenRect_.height * pivot.y};
 }
 
-void RectTransform::Layout(const Rect& parentRect, const Map& parentMap, int& order) {
+namespace {
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+} // namespace
+
+void RectTransform::Layout(const Rect& parentRect, const Map& parentMap, int& order, const Clip& clip) {
     parentRect_ = parentRect;
     parentMap_ = parentMap;
+    parentClip_ = clip;
+    clipped_ = clip.on;
+    clipRect_ = clip.rect;
     const Vector2 pMin{parentRect.x, parentRect.y};
     const Vector2 pSize{parentRect.width, parentRect.height};
     const Vector2 aMin{pMin.x + anchorMin.x * pSize.x, pMin.y + anchorMin.y * pSize.y};
@@ -52,19 +63,35 @@ void RectTransform::Layout(const Rect& parentRect, const Map& parentMap, int& or
     const Vector2 b = map.Apply({localRect_.xMax(), localRect_.yMax()});
     screenRect_ = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     drawOrder_ = order++;
-    LayoutChildren(gameObject(), localRect_, map, order);
+    Clip inner = clip;
+    if (masks_) {
+        inner.rect = clip.on ? Intersect(clip.rect, screenRect_) : screenRect_;
+        inner.on = true;
+    }
+    LayoutChildren(gameObject(), localRect_, map, order, inner);
 }
 
-void RectTransform::LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order) {
+void RectTransform::LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order,
+                                   const Clip& clip) {
     for (int i = 0, n = obj.childCount(); i < n; ++i) {
         GameObject* child = obj.GetChild(i);
         if (!child->activeSelf())
             continue;
         if (RectTransform* rt = Of(*child))
-            rt->Layout(rect, map, order);
+            rt->Layout(rect, map, order, clip);
         else
-            LayoutChildren(*child, rect, map, order); // a plain node passes its parent's space on
+            LayoutChildren(*child, rect, map, order, clip); // a plain node passes its parent's space on
     }
+}
+
+void RectTransform::Relayout() {
+    if (!laidOut())
+        if (Canvas* c = canvas()) {
+            c->LayoutNow();
+            return;
+        }
+    int order = std::max(drawOrder_, 0);
+    Layout(parentRect_, parentMap_, order, parentClip_);
 }
 
 void RectTransform::SetScreenPosition(Vector2 screen, Vector2 offset) {
@@ -75,7 +102,7 @@ void RectTransform::SetScreenPosition(Vector2 screen, Vector2 offset) {
     anchoredPosition = local + offset - anchorReference_;
     // The subtree keeps its drawing numbers: it is renumbered from where it stood.
     int order = std::max(drawOrder_, 0);
-    Layout(parentRect_, parentMap_, order);
+    Layout(parentRect_, parentMap_, order, parentClip_);
 }
 
 Canvas* RectTransform::canvas() const {

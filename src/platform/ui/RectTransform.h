@@ -39,6 +39,17 @@ public:
     // Moves the element so that its pivot stands at `screen` (pixels) shifted by `offset` canvas units
     // of its parent's space, and lays it out again.
     void SetScreenPosition(Vector2 screen, Vector2 offset = {});
+    // Lays this element and its descendants out again in the parent space of the last pass (after
+    // code moved it), keeping the drawing numbers.
+    void Relayout();
+
+    // The screen rectangle an ancestor's mask (a scroll view's viewport) cuts this element to; only
+    // what lies inside it is drawn and takes the pointer.
+    bool clipped() const { return clipped_; }
+    Rect clipRect() const { return clipRect_; }
+    bool IsVisibleAt(Vector2 screen) const { return !clipped_ || clipRect_.Contains(screen); }
+    // Set by a RectMask on this object while it is enabled.
+    void SetMasks(bool on) { masks_ = on; }
 
     // The nearest canvas at or above this element.
     Canvas* canvas() const;
@@ -64,13 +75,23 @@ public:
 
     // Lays this element out inside `parentRect` (in the parent's space) mapped to the screen by
     // `parentMap`, then every active descendant; `order` counts elements in drawing order.
-    void Layout(const Rect& parentRect, const Map& parentMap, int& order);
-    static void LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order);
+    // The clip an element inherits: none, or a screen rectangle.
+    struct Clip {
+        bool on = false;
+        Rect rect;
+    };
+    void Layout(const Rect& parentRect, const Map& parentMap, int& order, const Clip& clip);
+    static void LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order,
+                               const Clip& clip);
     static RectTransform* Of(const GameObject& obj);
 
 private:
     Rect parentRect_;
     Map parentMap_;
+    Clip parentClip_;
+    bool masks_ = false;
+    bool clipped_ = false;
+    Rect clipRect_;
     Rect localRect_;
     Rect screenRect_;
     Vector2 anchorReference_; // the anchors' reference point for the pivot, in the parent's space

@@ -7,7 +7,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/PinchZoomGesture.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldAnchoredPanel.h"
@@ -27,6 +29,8 @@ void RegisterUiComponents() {
     r.RegisterComponent<Text>("Text");
     r.RegisterComponent<Button>("Button");
     r.RegisterComponent<Slider>("Slider");
+    r.RegisterComponent<RectMask>("RectMask");
+    r.RegisterComponent<ScrollRect>("ScrollRect");
     r.RegisterComponent<WorldAnchoredPanel>("WorldAnchoredPanel");
     r.RegisterComponent<LocalizedText>("LocalizedText");
     r.RegisterComponent<DragPanGesture>("DragPanGesture");
