@@ -114,8 +114,10 @@ Hub MakeHub() {
     }
     h.engine->Frame(0.0);
     h.events->Layout();
-    h.press =
-        panel->gameObject().FindByPath("Entry3/CraftBtn")->GetComponent<RectTransform>()->ScreenCenter();
+    h.press = panel->gameObject()
+                  .FindByPath("Content/Entry3/CraftBtn")
+                  ->GetComponent<RectTransform>()
+                  ->ScreenCenter();
     canvasObj->Walk([&](GameObject& g) {
         h.elements += g.GetComponent<RectTransform>() ? 1 : 0;
         return true;
@@ -149,7 +151,7 @@ void BM_HubEngineFrameWithAClick(benchmark::State& state) {
     Hub h = MakeHub();
     int clicks = 0;
     h.engine->scene()
-        .FindByPath("Canvas/CraftPanel/Entry3/CraftBtn")
+        .FindByPath("Canvas/CraftPanel/Content/Entry3/CraftBtn")
         ->GetComponent<Button>()
         ->OnClicked.Add([&] { ++clicks; });
     for (auto _ : state) {
