@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "camera_input/CameraInputTypes.h"
 #include "core/ColliderHelper.h"
 #include "core/IDHelper.h"
 #include "core/Services.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     RegisterConfigAssets();
     RegisterNavigationTypes();
     RegisterSourceTypes();
+    RegisterCameraInputTypes();
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<MainRefs>("MainRefs");
     r.RegisterComponent<Main>("Main");

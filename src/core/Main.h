@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Event.h"
+#include "platform/tween/TweenHandle.h"
 
 #include <functional>
 #include <memory>
@@ -117,6 +118,20 @@ public:
     static Routine ConditionalDelayedAction(std::function<void()> action, std::function<bool()> predicate);
     int GetSceneIndex() const;
 
+    // Glides the camera in 1 s over `targetPos`, at its height, to where its line of sight meets the point:
+    // the reverse view ray from the point must meet the camera plane (a collider on layer 10) within 100.
+    // With leanCameraInclude the player's pan and pinch are off during the glide; with onEndActionEnable
+    // OnEndAlignCamera runs at its end. Returns whether a glide started. When none can start and the end
+    // action was asked for, the end runs at once, so whatever waits on OnCameraEndAlign (a queued craft)
+    // goes ahead instead of waiting for ever.
+    bool AlignCameraOnTarget(Vector3 targetPos, bool leanCameraInclude, bool onEndActionEnable);
+    // The same, with `onArrived` (once) at the end of the glide, or at once when there is no glide.
+    bool AlignCameraOnTarget(Vector3 targetPos, bool leanCameraInclude, std::function<void()> onArrived);
+    void OnEndAlignCamera(bool leanCameraInclude);
+    bool IsCameraGliding() const { return cameraGlide_.IsActive(); }
+    // Switches the camera's pan and pinch gestures.
+    void SetCameraGesturesEnabled(bool on);
+
     template <class T>
     T* GetTransformChild(GameObject& obj, const std::string& name, bool includeInactive, int findFlag) const {
         if (findFlag != 0 && findFlag != 1)
@@ -155,6 +170,8 @@ private:
     std::unordered_map<const GameObject*, std::vector<Ref<AbstractResourceCollector>>> collectorsByTarget_;
     void KeepScreenAwake();
     void RunInitialization();
+    TweenHandle cameraGlide_;
+    bool glideTookGestures_ = false;
     bool initialized_ = false;
 };
 

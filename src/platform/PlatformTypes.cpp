@@ -22,6 +22,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace rh {
 
@@ -42,9 +44,11 @@ void RegisterPlatformComponents() {
     r.RegisterComponent<LineRenderer>("LineRenderer");
     r.RegisterComponent<Outline>("Outline");
     r.RegisterComponent<ShapeRenderer>("ShapeRenderer");
+    RegisterUiComponents();
 }
 
 void AddPlatformSystems(Engine& engine, PlatformBackends backends) {
+    engine.AddSystem(std::make_unique<EventSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsSystem>(engine));
     if (backends.navigation)
         engine.AddSystem(std::move(backends.navigation));

@@ -20,7 +20,8 @@ struct PlatformBackends {
     int height = 960;
 };
 
-// Adds the engine layer's systems in the order a frame needs them: physics (fixed step), navigation,
+// Adds the engine layer's systems in the order a frame needs them: the UI's pointer events (before the
+// frame ticks), physics (fixed step), navigation,
 // animation and particles (after Update), then audio and drawing (after the late work).
 void AddPlatformSystems(Engine& engine, PlatformBackends backends = {});
 

@@ -2,6 +2,7 @@
 
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/PersistenceCommands.h"
+#include "app/runner/UiCommands.h"
 
 #include "core/GameTypes.h"
 #include "platform/PlatformTypes.h"
@@ -12,6 +13,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/services/Random.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Localization.h"
 
 #include <chrono>
 #include <cmath>
@@ -63,34 +65,40 @@ void RegisterBuiltInCommands() {
                                        r.AdvanceTime(*s);
                                        return true;
                                    }});
-    Runner::AddCommand("dump", {"dump [OBJECT-PATH]", "prints the world (or one object) as JSON",
-                                [](Runner& r, const std::vector<std::string>& a) {
-                                    WriteContext w;
-                                    Json out;
-                                    Scene& s = r.engine().scene();
-                                    if (a.empty()) {
-                                        out["scene"] = s.name();
-                                        out["time"] = r.engine().time().time;
-                                        out["frame"] = r.engine().time().frameCount;
-                                        out["utc"] = Time::UtcNow().ToIsoString();
-                                        Json objects = Json::array();
-                                        for (GameObject* root : s.Roots())
-                                            objects.push_back(DumpObject(*root, w));
-                                        out["objects"] = std::move(objects);
-                                    } else if (a.size() == 1) {
-                                        GameObject* o = s.FindByPath(a[0]);
-                                        if (!o) {
-                                            r.err() << "error: no object at \"" << a[0] << "\"\n";
-                                            return false;
-                                        }
-                                        out = DumpObject(*o, w);
-                                    } else {
-                                        r.err() << "error: dump takes at most one object path\n";
-                                        return false;
-                                    }
-                                    r.out() << out.dump(2) << "\n";
-                                    return true;
-                                }});
+    Runner::AddCommand("dump",
+                       {"dump [OBJECT-PATH | ui]",
+                        "prints the world (or one object) as JSON, or the visible UI as indented text",
+                        [](Runner& r, const std::vector<std::string>& a) {
+                            if (a.size() == 1 && a[0] == "ui") {
+                                r.out() << DescribeUi(r.engine());
+                                return true;
+                            }
+                            WriteContext w;
+                            Json out;
+                            Scene& s = r.engine().scene();
+                            if (a.empty()) {
+                                out["scene"] = s.name();
+                                out["time"] = r.engine().time().time;
+                                out["frame"] = r.engine().time().frameCount;
+                                out["utc"] = Time::UtcNow().ToIsoString();
+                                Json objects = Json::array();
+                                for (GameObject* root : s.Roots())
+                                    objects.push_back(DumpObject(*root, w));
+                                out["objects"] = std::move(objects);
+                            } else if (a.size() == 1) {
+                                GameObject* o = s.FindByPath(a[0]);
+                                if (!o) {
+                                    r.err() << "error: no object at \"" << a[0] << "\"\n";
+                                    return false;
+                                }
+                                out = DumpObject(*o, w);
+                            } else {
+                                r.err() << "error: dump takes at most one object path\n";
+                                return false;
+                            }
+                            r.out() << out.dump(2) << "\n";
+                            return true;
+                        }});
     Runner::AddCommand("quit", {"quit", "quits the game as its window does (it saves), and ends the run",
                                 [](Runner& r, const std::vector<std::string>& a) {
                                     if (!a.empty()) {
@@ -118,6 +126,7 @@ void RegisterEverything() {
     RegisterBuiltInCommands();
     RegisterEconomyCommands();
     RegisterPersistenceCommands();
+    RegisterUiCommands();
 }
 
 void Runner::AddCommand(const std::string& name, RunnerCommand command) {
@@ -233,6 +242,9 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
     }
+    // Without tables every text shows its default.
+    if (auto folder = engine_->options().contentDir / "localisation"; std::filesystem::is_directory(folder))
+        Localization::Load(folder, Localization::kDefaultLanguage);
     auto result = engine_->LoadScene(options_.scene);
     if (!result.ok()) {
         for (auto& e : result.errors)

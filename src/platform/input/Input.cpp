@@ -26,6 +26,7 @@ const Touch* Input::FindTouch(int fingerId) const {
 }
 
 void Input::BeginFrame() {
+    ++batch_;
     mouseDelta_ = {};
     wheel_ = 0.0f;
     pressed_.fill(false);
@@ -60,7 +61,8 @@ void Input::MouseButton(int button, bool down, Vector2 p) {
         return;
     held_[b] = down;
     (down ? pressed_ : released_)[b] = true;
-    events_.push_back({down ? PointerEventType::Down : PointerEventType::Up, kMousePointer, button, p, {}, 0.0f});
+    events_.push_back(
+        {down ? PointerEventType::Down : PointerEventType::Up, kMousePointer, button, p, {}, 0.0f});
 }
 
 void Input::MouseWheel(float steps) {
@@ -139,7 +141,10 @@ void Input::ReleaseAll() {
 }
 
 void Input::Reset() {
+    // The batch keeps counting, so readers never mistake a fresh state's events for ones already read.
+    const std::uint64_t batch = batch_ + 1;
     *this = Input();
+    batch_ = batch;
 }
 
 bool Input::GetMouseButton(int b) const {

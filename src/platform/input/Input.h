@@ -2,6 +2,7 @@
 #include "platform/math/Vector2.h"
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
     std::span<const PointerEvent> events() const { return events_; }
+    // Counts BeginFrame calls: a reader that keeps (batch, events read) takes each event once even when
+    // frames run without the window starting new input frames (headless runs, tests).
+    std::uint64_t batch() const { return batch_; }
 
 private:
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
@@ -100,6 +104,7 @@ private:
     std::array<bool, kKeys> keyHeld_{}, keyPressed_{}, keyReleased_{};
     std::vector<Touch> touches_;
     std::vector<PointerEvent> events_;
+    std::uint64_t batch_ = 0;
 };
 
 } // namespace rh

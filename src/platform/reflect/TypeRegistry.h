@@ -13,9 +13,10 @@
 
 namespace rh {
 
-// The argument an authored binding passes to a method (a button's click, an animation event).
+// The argument an authored binding passes to a method (a button's click, an animation event): a value,
+// or a scene object (a panel a button opens).
 struct MethodArg {
-    std::variant<std::monostate, std::string, int, float, bool> value;
+    std::variant<std::monostate, std::string, int, float, bool, Ref<GameObject>> value;
 };
 
 struct MethodInfo {
@@ -64,10 +65,15 @@ public:
     template <class A> void operator()(std::string name, void (T::*m)(A)) {
         using Arg = std::decay_t<A>;
         Add(std::move(name), [m](Component& c, const MethodArg& a) {
-            Arg value{};
-            if (auto* p = std::get_if<Arg>(&a.value))
-                value = *p;
-            (static_cast<T&>(c).*m)(value);
+            if constexpr (std::is_same_v<Arg, GameObject*>) {
+                auto* p = std::get_if<Ref<GameObject>>(&a.value);
+                (static_cast<T&>(c).*m)(p ? p->Get() : nullptr);
+            } else {
+                Arg value{};
+                if (auto* p = std::get_if<Arg>(&a.value))
+                    value = *p;
+                (static_cast<T&>(c).*m)(value);
+            }
         });
     }
 

@@ -210,6 +210,8 @@ void Engine::RunFrame(double realDelta) {
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
     AddCompensated(time_.unscaledTime, unscaledTimeError_, realDelta);
     fixedAccumulator_ += scaled;
+    for (auto& s : systems_)
+        s->EarlyFrame(*this);
 
     // A tiny tolerance keeps 0.02 s frames from skipping a step to rounding.
     while (fixedAccumulator_ + 1e-9 >= fixed) {

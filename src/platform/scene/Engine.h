@@ -22,6 +22,7 @@ class Template;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void EarlyFrame(Engine&) {} // before the frame's fixed steps and Update: input
     virtual void FixedStep(Engine&) {}
     virtual void Frame(Engine&) {}     // after every component's Update, before LateUpdate
     virtual void LateFrame(Engine&) {} // after LateUpdate and the routines: drawing, audio mixing
@@ -44,9 +45,9 @@ struct LoadResult {
 
 // The loop: owns the scene, the time, the routines, the content and the systems.
 //
-// One frame: the clock advances; the fixed steps that are due run (starts, FixedUpdate, systems' fixed
-// step, fixed-step routines, destroys); then starts, Update, systems' frame, LateUpdate, routines and timed
-// calls, destroys, systems' late frame (render), end-of-frame routines.
+// One frame: the clock advances; the systems' early frame (input) runs; the fixed steps that are due run
+// (starts, FixedUpdate, systems' fixed step, fixed-step routines, destroys); then starts, Update, systems'
+// frame, LateUpdate, routines and timed calls, destroys, systems' late frame (render), end-of-frame routines.
 class Engine {
 public:
     explicit Engine(EngineOptions options);

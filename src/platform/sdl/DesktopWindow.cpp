@@ -11,6 +11,10 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlScreenSleep.h"
 #include "platform/services/ServiceLocator.h"
+#include "platform/ui/DragPanGesture.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PinchZoomGesture.h"
 
 #include <SDL.h>
 
@@ -185,9 +189,25 @@ bool DesktopWindow::PumpEvents(Engine& engine) {
     return !quit_;
 }
 
+namespace {
+// Whether the pointer's press would land on UI that takes it (the world surface does not count).
+bool PointerOnUi(Engine& engine) {
+    EventSystem* es = EventSystem::Of(engine);
+    if (!es)
+        return false;
+    const Input& in = Input::Main();
+    const Vector2 at = in.touchCount() > 0 ? in.touches()[0].position : in.mousePosition();
+    const Graphic* g = es->Raycast(at);
+    return g && !g->worldSurface;
+}
+} // namespace
+
 void DesktopWindow::RenderFrame(Engine& engine, double delta) {
+    // A scene whose camera carries the pan and pinch gestures moves it through them (inside the frame);
+    // other scenes keep the window's own drag.
     if (Camera* cam = Camera::MainIn(engine.scene()))
-        cameraDrag_.Apply(Input::Main(), *cam, hud_->wantsPointer());
+        if (!cam->GetComponent<DragPanGesture>() && !cam->GetComponent<PinchZoomGesture>())
+            cameraDrag_.Apply(Input::Main(), *cam, hud_->wantsPointer() || PointerOnUi(engine));
     engine.Frame(delta);
 }
 

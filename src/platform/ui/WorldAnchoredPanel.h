@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/reflect/Fields.h"
+#include "platform/scene/Component.h"
+
+#include <optional>
+
+namespace rh {
+
+class Camera;
+
+// Keeps a UI element over a point of the world: every frame, after the world has moved, its pivot is
+// put at the main camera's projection of the target's position (plus worldOffset), then moved by
+// screenOffset canvas units — a panel floating 200 units above a building. With no target the fixed
+// worldPoint is followed; a target that is gone leaves the panel where it last stood.
+class WorldAnchoredPanel : public Component {
+public:
+    Ref<GameObject> target;
+    Vector3 worldPoint;
+    Vector3 worldOffset;
+    Vector2 screenOffset;
+    bool followWorldPoint = false; // follow worldPoint when there is no target
+
+    void SetTarget(GameObject* t, Vector2 offset);
+    void LateUpdate() override;
+    // Places the element now; false when there is nothing to follow or no camera.
+    bool Place();
+    // Where the followed point projects (pixels, with depth); none without camera or point.
+    std::optional<Vector3> ProjectedPoint() const;
+
+    template <class V> static void Fields(V& v) {
+        v("target", &WorldAnchoredPanel::target);
+        v("worldPoint", &WorldAnchoredPanel::worldPoint);
+        v("worldOffset", &WorldAnchoredPanel::worldOffset);
+        v("screenOffset", &WorldAnchoredPanel::screenOffset);
+        v("followWorldPoint", &WorldAnchoredPanel::followWorldPoint);
+    }
+};
+
+} // namespace rh

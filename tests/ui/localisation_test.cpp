@@ -1,0 +1,133 @@
+#include "../platform/UiTestKit.h"
+
+#include "platform/io/Log.h"
+#include "platform/services/ServiceLocator.h"
+#include "platform/ui/Localization.h"
+#include "platform/ui/LocalizedText.h"
+#include "ui/UI.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace rh::test {
+namespace {
+
+// A folder of tables per test, and the locator's null service back afterwards.
+class LocalisationTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("rh-loc-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        Services().SetLocalisation(nullptr);
+        std::filesystem::remove_all(folder);
+        UiTest::TearDown();
+    }
+    void Table(const std::string& language, const std::string& text) {
+        std::ofstream(folder / (language + ".json")) << text;
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(LocalisationTest, AMissingTranslationShowsTheDefaultAndAnEmptyOneIsShownAsItIs) {
+    EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "CRAFT") << "no tables at all";
+    Table("en", R"({"CRAFT": "Build", "Blank": ""})");
+    ASSERT_TRUE(Localization::Load(folder, "en"));
+    struct Case {
+        const char* key;
+        const char* fallback;
+        const char* shown;
+    } cases[] = {{"CRAFT", "CRAFT", "Build"}, {"UPGRADE", "UPGRADE", "UPGRADE"}, {"Blank", "default", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UI::GetLocalizedString(c.key, c.fallback), c.shown) << c.key;
+}
+
+TEST_F(LocalisationTest, SwitchingTheLanguageRelocalisesEveryShownTextAtOnceAndHiddenOnesWhenShown) {
+    Table("en", R"({"CRAFT": "CRAFT", "Open": "Open"})");
+    Table("ru", R"({"CRAFT": "СОЗДАТЬ"})");
+    ASSERT_TRUE(Localization::Load(folder, "en"));
+    LoadCanvas(
+        Element("A", "", R"({"type": "Text", "text": "CRAFT"}, {"type": "LocalizedText", "key": "CRAFT"})") +
+        "," +
+        Element("B", "", R"({"type": "Text", "text": "Open"}, {"type": "LocalizedText", "key": "Open"})") +
+        "," +
+        Element("Hidden", "", R"({"type": "Text"}, {"type": "LocalizedText", "key": "CRAFT",
+                       "defaultText": "CRAFT"})",
+                "", false));
+    EXPECT_EQ(Get<Text>("Canvas/A")->text, "CRAFT");
+
+    ASSERT_TRUE(Localization::SetLanguage("ru"));
+    EXPECT_EQ(Get<Text>("Canvas/A")->text, "СОЗДАТЬ");
+    EXPECT_EQ(Get<Text>("Canvas/B")->text, "Open") << "no Russian text: the authored default";
+    EXPECT_EQ(Get<Text>("Canvas/Hidden")->text, "");
+    At("Canvas/Hidden")->SetActive(true);
+    EXPECT_EQ(Get<Text>("Canvas/Hidden")->text, "СОЗДАТЬ");
+
+    At("Canvas/A")->SetActive(false);
+    ASSERT_TRUE(Localization::SetLanguage("en"));
+    EXPECT_EQ(Get<Text>("Canvas/Hidden")->text, "CRAFT");
+    EXPECT_EQ(Get<Text>("Canvas/A")->text, "СОЗДАТЬ") << "hidden: not touched until shown";
+    At("Canvas/A")->SetActive(true);
+    EXPECT_EQ(Get<Text>("Canvas/A")->text, "CRAFT");
+}
+
+TEST_F(LocalisationTest, BadTablesAreReportedWithFileAndPlaceAndLeaveTheDefaults) {
+    Table("en", R"({"CRAFT": "Build", "Count": 3, "Level": "Level"})");
+    Table("ru", "{\"CRAFT\": \"СОЗДАТЬ\",\n \"Level\" \"Уровень\"}");
+    Log::Capture log;
+    ASSERT_TRUE(Localization::Load(folder, "en"));
+    EXPECT_TRUE(log.Contains((folder / "en.json").string() + ": /Count: expected a string")) << log.Text();
+    EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "Build") << "the good entries stay";
+    EXPECT_EQ(UI::GetLocalizedString("Count", "3 left"), "3 left");
+
+    log.Clear();
+    EXPECT_FALSE(Localization::SetLanguage("ru"));
+    EXPECT_TRUE(log.Contains((folder / "ru.json").string() + ": line 2, column")) << log.Text();
+    EXPECT_EQ(Localization::CurrentLanguage(), "en");
+    EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "Build");
+
+    // A language that cannot be read at start falls back to the default language; with no readable
+    // table at all every text shows its default.
+    log.Clear();
+    EXPECT_TRUE(Localization::Load(folder, "ru"));
+    EXPECT_EQ(Localization::CurrentLanguage(), "en");
+    std::filesystem::remove(folder / "en.json");
+    EXPECT_FALSE(Localization::Load(folder, "ru"));
+    EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "CRAFT");
+    EXPECT_FALSE(Localization::Load(folder / "nowhere", "en"));
+    EXPECT_TRUE(log.Contains("nowhere")) << log.Text();
+}
+
+TEST(LocalisationDisplay, RightToLeftTextRunsBackwardsButNumbersDoNot) {
+    EXPECT_EQ(Localization::ReverseKeepingNumbers("abc 12 d"), "d 12 cba");
+    EXPECT_EQ(Localization::ReverseKeepingNumbers("x3.5y"), "y3.5x");
+    EXPECT_EQ(Localization::ReverseKeepingNumbers("\xD7\xA9\xD7\x9C 7"),
+              "7 \xD7\x9C\xD7\xA9"); // two Hebrew letters
+    EXPECT_EQ(Localization::ReverseKeepingNumbers(""), "");
+}
+
+TEST(LocalisationContent, TheShippedTablesParseAndTranslateTheSameKeys) {
+    const std::filesystem::path dir = std::filesystem::path(RH_DEFAULT_CONTENT_DIR) / "localisation";
+    std::map<std::string, nlohmann::json> tables;
+    for (const char* lang : {"en", "ru"}) {
+        std::ifstream in(dir / (std::string(lang) + ".json"));
+        ASSERT_TRUE(in) << lang;
+        tables[lang] = nlohmann::json::parse(in);
+        for (auto& [k, v] : tables[lang].items())
+            EXPECT_TRUE(v.is_string() && !v.get<std::string>().empty()) << lang << " " << k;
+    }
+    for (auto& [k, v] : tables["en"].items())
+        EXPECT_TRUE(tables["ru"].contains(k)) << "ru lacks " << k;
+    for (auto& [k, v] : tables["ru"].items())
+        EXPECT_TRUE(tables["en"].contains(k)) << "en lacks " << k;
+}
+
+} // namespace
+} // namespace rh::test
