@@ -272,11 +272,16 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     if (screen != known->data.position)
         PointerMove(pointerId, screen);
     Graphic* hit = Raycast(screen);
-    GameObject* hitObject = hit ? &hit->gameObject() : nullptr;
+    Release(pointerId, hit ? &hit->gameObject() : nullptr, true);
+}
+
+void EventSystem::Release(int pointerId, GameObject* hitObject, bool mayClick) {
     Pointer& p = State(pointerId);
     p.down = false;
     p.releasedThisFrame = true;
     PointerEventData data = p.data;
+    if (!mayClick)
+        data.eligibleForClick = false;
     Send<IPointerUpHandler>(data.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickOwner = nullptr;
     IPointerClickHandler* click = FindHandler<IPointerClickHandler>(hitObject, &clickOwner);
@@ -291,7 +296,7 @@ void EventSystem::PointerUp(int pointerId, Vector2 screen) {
     after.data.pointerDrag.Reset();
     after.data.rawPointerPress.Reset();
     // A finger that lifts is over nothing any more; the mouse stays where it is.
-    if (pointerId != kMousePointer)
+    if (!mayClick || pointerId != kMousePointer)
         UpdateHover(after, nullptr);
 }
 
@@ -312,21 +317,7 @@ void EventSystem::PointerCancel(int pointerId) {
     const Pointer* known = FindPointer(pointerId);
     if (!known || !known->down)
         return;
-    Pointer& p = State(pointerId);
-    p.down = false;
-    p.releasedThisFrame = true;
-    PointerEventData data = p.data;
-    data.eligibleForClick = false;
-    Send<IPointerUpHandler>(data.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (data.dragging)
-        Send<IEndDragHandler>(data.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-    Pointer& after = State(pointerId);
-    after.data = data;
-    after.data.dragging = false;
-    after.data.pointerPress.Reset();
-    after.data.pointerDrag.Reset();
-    after.data.rawPointerPress.Reset();
-    UpdateHover(after, nullptr);
+    Release(pointerId, nullptr, false);
 }
 
 void EventSystem::EndFrameView() {

@@ -102,6 +102,8 @@ private:
     void EndFrameView();
     void ReadInput();
     void UpdateHover(Pointer& p, GameObject* hit);
+    // The end of a press: up, then (when it may click) the click, then the drag's end.
+    void Release(int pointerId, GameObject* hitObject, bool mayClick);
     void EnsureLayout();
 
     Engine& engine_;

@@ -2,6 +2,7 @@
 
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -35,7 +36,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 } // namespace
 
+void RectTransform::SetLayoutGroup(LayoutGroup* group) {
+    group_ = group ? group->RefAs<LayoutGroup>() : Ref<LayoutGroup>();
+}
+
 void RectTransform::Layout(const Rect& parentRect, const Map& parentMap, int& order, const Clip& clip) {
+    // The children's places (and with them this element's fitted size) come first.
+    if (LayoutGroup* g = group_.Get())
+        g->Arrange();
     parentRect_ = parentRect;
     parentMap_ = parentMap;
     parentClip_ = clip;

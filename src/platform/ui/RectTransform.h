@@ -7,6 +7,7 @@
 namespace rh {
 
 class Canvas;
+class LayoutGroup;
 
 // The place of a UI element inside its parent's rectangle, in canvas units (pixels / canvas scale):
 // the anchors are fractions of the parent rectangle, the pivot a fraction of this one; anchoredPosition
@@ -50,6 +51,8 @@ public:
     bool IsVisibleAt(Vector2 screen) const { return !clipped_ || clipRect_.Contains(screen); }
     // Set by a RectMask on this object while it is enabled.
     void SetMasks(bool on) { masks_ = on; }
+    // Set by a LayoutGroup on this object while it is enabled: it places the children before each pass.
+    void SetLayoutGroup(LayoutGroup* group);
 
     // The nearest canvas at or above this element.
     Canvas* canvas() const;
@@ -90,6 +93,7 @@ private:
     Map parentMap_;
     Clip parentClip_;
     bool masks_ = false;
+    Ref<LayoutGroup> group_;
     bool clipped_ = false;
     Rect clipRect_;
     Rect localRect_;

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DragPanGesture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/PinchZoomGesture.h"
 #include "platform/ui/RectMask.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents() {
     r.RegisterComponent<Button>("Button");
     r.RegisterComponent<Slider>("Slider");
     r.RegisterComponent<RectMask>("RectMask");
+    r.RegisterComponent<LayoutGroup>("LayoutGroup");
     r.RegisterComponent<ScrollRect>("ScrollRect");
     r.RegisterComponent<WorldAnchoredPanel>("WorldAnchoredPanel");
     r.RegisterComponent<LocalizedText>("LocalizedText");
