@@ -19,7 +19,11 @@ std::vector<std::uint8_t> EncodeSavingData(const SavingData& data) {
 SavingData DecodeSavingData(std::span<const std::uint8_t> bytes) {
     const nrbf::Document doc = nrbf::ReadDocument(bytes);
     nrbf::Decoder decoder(doc, kSaveRecordLibrary, bytes.size());
-    return decoder.DecodeRoot<SavingData>();
+    SavingData data = decoder.DecodeRoot<SavingData>();
+    // A new camp always has its skill record; a file may hold a null instead.
+    if (!data.collectorCraftData)
+        data.collectorCraftData = std::make_shared<CollectorCraftData>();
+    return data;
 }
 
 } // namespace rh

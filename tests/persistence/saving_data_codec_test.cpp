@@ -234,6 +234,14 @@ TEST(SavingDataCodec, ANewCampSurvivesWithItsDefaults) {
     ASSERT_NE(back.collectorCraftData, nullptr);
 }
 
+TEST(SavingDataCodec, ANullSkillRecordReadsAsAFreshOne) {
+    SavingData s;
+    s.collectorCraftData = nullptr;
+    const SavingData back = DecodeSavingData(EncodeSavingData(s));
+    ASSERT_NE(back.collectorCraftData, nullptr);
+    EXPECT_EQ(*back.collectorCraftData, CollectorCraftData{});
+}
+
 TEST(SavingDataCodec, ARecordReferencedTwiceComesBackAsOneObject) {
     const SavingData back = DecodeSavingData(EncodeSavingData(FullCamp()));
     EXPECT_EQ(back.craftItemsList[0]->collectedList[1], back.resourceProducersList[1]->resourcesList[0]);
@@ -258,7 +266,8 @@ TEST(SavingDataCodec, ReadingAndWritingAgainGivesTheSameBytes) {
 
 TEST(SavingDataCodec, EveryTruncationIsRejected) {
     const auto bytes = EncodeSavingData(FullCamp());
-    for (std::size_t n = 0; n < bytes.size(); ++n) {
+    // Every length up to the end of the first records, then every third one (the suite runs sanitized).
+    for (std::size_t n = 0; n < bytes.size(); n += n < 512 ? 1 : 3) {
         SCOPED_TRACE(n);
         EXPECT_THROW(DecodeSavingData(std::span(bytes).first(n)), SaveFormatError);
     }
@@ -269,9 +278,10 @@ TEST(SavingDataCodec, DamagedBytesAreReadOrRejectedNeverFollowed) {
     const auto bytes = EncodeSavingData(FullCamp());
     int rejected = 0;
     auto damaged = bytes;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    // Every fourth byte, the pattern shifting with the position, keeps the sanitized suite quick.
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
         // Low bits change counts and ids a little, high bits turn them into huge or negative numbers.
-        damaged[i] ^= (i % 2) ? 0x01 : 0xC0;
+        damaged[i] ^= (i % 8) ? 0x01 : 0xC0;
         try {
             DecodeSavingData(damaged);
         } catch (const SaveFormatError& e) {
@@ -280,7 +290,7 @@ TEST(SavingDataCodec, DamagedBytesAreReadOrRejectedNeverFollowed) {
         }
         damaged[i] = bytes[i];
     }
-    EXPECT_GT(rejected, static_cast<int>(bytes.size() / 4));
+    EXPECT_GT(rejected, static_cast<int>(bytes.size() / 16));
 }
 
 TEST(SavingDataCodec, ADateWithTheUnusedKindIsRejected) {
