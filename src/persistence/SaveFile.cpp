@@ -5,11 +5,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <exception>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rh {
@@ -17,12 +14,6 @@ namespace rh {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Describe(const fs::path& path, std::string_view what, int err) {
-    std::string message = path.string();
-    message.append(": ").append(what).append(": ").append(std::strerror(err));
-    return message;
-}
 
 void SetError(std::string* error, std::string message) {
     if (error)
@@ -33,53 +24,6 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     fs::path out = file;
     out += std::string(suffix);
     return out;
-}
-
-// Writes `bytes` to a new `file` and makes sure they are on the disk before it returns.
-bool WriteAndFlush(const fs::path& file, std::span<const std::uint8_t> bytes, std::string* error) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        SetError(error, Describe(file, "cannot create", errno));
-        return false;
-    }
-    auto fail = [&](std::string_view what) {
-        SetError(error, Describe(file, what, errno));
-        ::close(fd);
-        ::unlink(file.c_str());
-        return false;
-    };
-    const std::uint8_t* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("cannot write");
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::fsync(fd) != 0)
-        return fail("cannot flush");
-    if (::close(fd) != 0) {
-        SetError(error, Describe(file, "cannot close", errno));
-        ::unlink(file.c_str());
-        return false;
-    }
-    return true;
-}
-
-// A rename is durable only once the directory entry is on the disk.
-void FlushDirectory(const fs::path& file) {
-    fs::path dir = file.parent_path();
-    if (dir.empty())
-        dir = ".";
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL))
-        Log::Warning(Describe(dir, "cannot flush the folder of " + file.filename().string(), errno));
-    if (fd >= 0)
-        ::close(fd);
 }
 
 std::string UtcStamp() {
@@ -120,10 +64,10 @@ std::optional<fs::path> SaveFile::MoveAside(const fs::path& file, std::string* e
     for (int n = 2; fs::exists(target, ec) || fs::is_symlink(target, ec); ++n)
         target = WithSuffix(base, "-" + std::to_string(n));
     if (::rename(file.c_str(), target.c_str()) != 0) {
-        SetError(error, Describe(file, "cannot move aside", errno));
+        SetError(error, DescribeFileError(file, "cannot move aside", errno));
         return std::nullopt;
     }
-    FlushDirectory(target);
+    FlushDirectoryOf(target);
     return target;
 }
 
@@ -201,7 +145,7 @@ bool SaveFile::KeepCurrentAsBackup(std::string* error) {
     if (::link(file_.c_str(), link.c_str()) == 0) {
         if (::rename(link.c_str(), backup.c_str()) == 0)
             return true;
-        Log::Warning(Describe(backup, "cannot replace the backup", errno));
+        Log::Warning(DescribeFileError(backup, "cannot replace the backup", errno));
         ::unlink(link.c_str());
         return true;
     }
@@ -215,18 +159,19 @@ bool SaveFile::KeepCurrentAsBackup(std::string* error) {
 
 bool SaveFile::Write(std::span<const std::uint8_t> bytes, std::string* error) {
     const fs::path temp = WithSuffix(file_, ".tmp");
-    if (!WriteAndFlush(temp, bytes, error))
+    if (!WriteFileDurably(temp, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          error))
         return false;
     if (!KeepCurrentAsBackup(error)) {
         ::unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), file_.c_str()) != 0) {
-        SetError(error, Describe(file_, "cannot replace", errno));
+        SetError(error, DescribeFileError(file_, "cannot replace", errno));
         ::unlink(temp.c_str());
         return false;
     }
-    FlushDirectory(file_);
+    FlushDirectoryOf(file_);
     trusted_ = true;
     return true;
 }
@@ -235,11 +180,11 @@ bool SaveFile::Remove(std::string* error) {
     bool ok = true;
     for (const fs::path& file : {file_, Backup()}) {
         if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-            SetError(error, Describe(file, "cannot delete", errno));
+            SetError(error, DescribeFileError(file, "cannot delete", errno));
             ok = false;
         }
     }
-    FlushDirectory(file_);
+    FlushDirectoryOf(file_);
     trusted_ = false;
     return ok;
 }

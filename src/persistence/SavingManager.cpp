@@ -12,6 +12,7 @@
 #include "persistence/SaveFile.h"
 #include "persistence/SavingDataCodec.h"
 #include "platform/io/Log.h"
+#include "platform/math/Mathf.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -27,8 +28,6 @@
 #include "tutorial/Tutorial.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -45,11 +44,6 @@ constexpr float kFirstStartOffset = 3.0f;
 constexpr float kTaskReissueDelay = 0.2f;
 constexpr float kTrainFillingLeaveDelay = 0.1f;
 constexpr float kResourcePanelDelay = 0.2f;
-
-// |a| below what counts as nothing, as every amount comparison of the game does.
-bool ApproximatelyZero(float a) {
-    return std::fabs(a) < 8.0f * std::numeric_limits<float>::min();
-}
 
 // The id of the first id-bearing component on `obj`; none when it has none.
 std::optional<std::string> IdOn(const GameObject& obj) {
@@ -434,7 +428,7 @@ void SavingManager::DeliverCarriedResources() {
     Main* m = main.Get();
     for (const auto& [type, amount] : savingData.backpackCollectedResources) {
         // Only what was really carried comes back: a negative tally is a bookkeeping error, not wood.
-        if (ApproximatelyZero(amount) || amount < 0) {
+        if (Mathf::Approximately(amount, 0.0f) || amount < 0) {
             if (amount < 0)
                 Log::Warning("SavingManager: a carried amount of " + std::to_string(amount) + " " +
                              EnumName(type) + " is not delivered");

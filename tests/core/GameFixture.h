@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace rh::test {
@@ -35,6 +36,19 @@ protected:
     void WriteContent(const std::string& relative, const std::string& text) {
         std::filesystem::create_directories((content_ / relative).parent_path());
         std::ofstream(content_ / relative) << text;
+    }
+
+    // A file of the game's own content, so that fixtures use the shipped survivor and loot piles.
+    static std::string ShippedContent(const std::string& relative) {
+        std::ifstream in(std::filesystem::path(RH_DEFAULT_CONTENT_DIR) / relative);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // A folder of the game's own content, copied whole into the fixture's content.
+    void CopyShippedFolder(const std::string& relative) {
+        std::filesystem::copy(std::filesystem::path(RH_DEFAULT_CONTENT_DIR) / relative, content_ / relative,
+                              std::filesystem::copy_options::recursive);
     }
 
     Engine& MakeEngine() {

@@ -28,10 +28,8 @@ protected:
         SurvivorCamp::SetUp();
         data_ = content_ / "data";
         std::filesystem::create_directories(data_);
-        const std::filesystem::path shipped = RH_DEFAULT_CONTENT_DIR;
         for (const char* folder : {"templates/loot", "assets/loot"})
-            std::filesystem::copy(shipped / folder, content_ / folder,
-                                  std::filesystem::copy_options::recursive);
+            CopyShippedFolder(folder);
         WriteContent("assets/Skills.json", R"({"type": "RequiredResourcesSO", "craftItem": "human",
             "additionalParamsList": [{"paramName": "levelCount", "value": "10"}]})");
         WriteContent("assets/Crate.json", R"({"type": "ResourceProducerSO", "itemsList": [

@@ -44,10 +44,8 @@ protected:
         GameFixture::SetUp();
         RegisterSourceTypes();
         TypeRegistry::Instance().RegisterComponent<TestCollector>("TestCollector");
-        const std::filesystem::path shipped = RH_DEFAULT_CONTENT_DIR;
         for (const char* folder : {"templates/loot", "assets/loot"})
-            std::filesystem::copy(shipped / folder, content_ / folder,
-                                  std::filesystem::copy_options::recursive);
+            CopyShippedFolder(folder);
         // Skills shorten work by a tenth per level.
         WriteContent("assets/Skills.json", R"({"type": "RequiredResourcesSO", "craftItem": "human",
             "additionalParamsList": [{"paramName": "levelCount", "value": "10"}]})");

@@ -44,14 +44,6 @@ protected:
              "produceTime": 0.1, "stopDistance": 1.2}]})");
     }
 
-    // A file of the game's own content, so that fixtures use the shipped survivor and loot piles.
-    static std::string ShippedContent(const std::string& relative) {
-        std::ifstream in(std::string(RH_DEFAULT_CONTENT_DIR) + "/" + relative);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // An always-on source of `asset` at (x, z).
     static std::string Source(const std::string& name, const std::string& asset, float x, float z,
                               const std::string& type = "SimpleResourceProducer") {

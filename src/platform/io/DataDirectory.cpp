@@ -38,12 +38,6 @@ void SetError(std::string* error, std::string message) {
         *error = std::move(message);
 }
 
-std::string Describe(const fs::path& path, std::string_view what, int err) {
-    std::string message = path.string();
-    message.append(": ").append(what).append(": ").append(std::strerror(err));
-    return message;
-}
-
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -96,18 +90,21 @@ DataDirResult ResolveDataDirectory(std::optional<fs::path> override) {
     return {dir, {}};
 }
 
-bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
-    fs::path temp = file;
-    temp += ".tmp";
+std::string DescribeFileError(const fs::path& path, std::string_view what, int err) {
+    std::string message = path.string();
+    message.append(": ").append(what).append(": ").append(std::strerror(err));
+    return message;
+}
+
+bool WriteFileDurably(const fs::path& file, std::string_view bytes, std::string* error) {
     auto fail = [&](std::string_view what, int err) {
-        SetError(error, Describe(temp, what, err));
-        ::unlink(temp.c_str());
+        SetError(error, DescribeFileError(file, what, err));
+        ::unlink(file.c_str());
         return false;
     };
-
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.Get() < 0) {
-        SetError(error, Describe(temp, "cannot create", errno));
+        SetError(error, DescribeFileError(file, "cannot create", errno));
         return false;
     }
     const char* data = bytes.data();
@@ -126,21 +123,31 @@ bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::stri
         return fail("cannot flush", errno);
     if (fd.Close() != 0)
         return fail("cannot close", errno);
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        SetError(error, Describe(file, "cannot replace", errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
+    return true;
+}
 
-    // The rename is only durable once the directory entry is on disk. The new content is in place
-    // already, so a failure here is reported but does not fail the write.
+void FlushDirectoryOf(const fs::path& file) {
     fs::path dir = file.parent_path();
     if (dir.empty())
         dir = ".";
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.Get() < 0 || (::fsync(dirFd.Get()) != 0 && errno != EINVAL))
         Log::Warning(
-            Describe(dir, "cannot flush the directory after writing " + file.filename().string(), errno));
+            DescribeFileError(dir, "cannot flush the directory of " + file.filename().string(), errno));
+}
+
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* error) {
+    fs::path temp = file;
+    temp += ".tmp";
+    if (!WriteFileDurably(temp, bytes, error))
+        return false;
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        SetError(error, DescribeFileError(file, "cannot replace", errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new content is in place already; a directory that will not flush is only worth a warning.
+    FlushDirectoryOf(file);
     return true;
 }
 
@@ -152,7 +159,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         const int err = errno;
         if (missing)
             *missing = err == ENOENT;
-        SetError(error, Describe(file, "cannot open", err));
+        SetError(error, DescribeFileError(file, "cannot open", err));
         return std::nullopt;
     }
     std::string content;
@@ -165,7 +172,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            SetError(error, Describe(file, "cannot read", errno));
+            SetError(error, DescribeFileError(file, "cannot read", errno));
             return std::nullopt;
         }
         if (got == 0)

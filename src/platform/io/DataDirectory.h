@@ -18,6 +18,17 @@ struct DataDirResult {
 // private to the user when this call creates it.
 DataDirResult ResolveDataDirectory(std::optional<std::filesystem::path> override);
 
+// Writes `bytes` to `file` (created or truncated) and returns only once they are on the disk. On failure
+// the half-written file is removed and `error` (when given) says why.
+bool WriteFileDurably(const std::filesystem::path& file, std::string_view bytes, std::string* error);
+
+// Flushes the directory holding `file`, so that a rename or removal in it survives a crash. A failure is
+// logged: the content is in place already.
+void FlushDirectoryOf(const std::filesystem::path& file);
+
+// "<path>: <what>: <the system's words for err>".
+std::string DescribeFileError(const std::filesystem::path& path, std::string_view what, int err);
+
 // Replaces `file` with `bytes` so that a crash leaves either the old or the new content, never a mix:
 // writes `<file>.tmp`, flushes it to disk, renames it over `file`, then flushes the directory. On
 // failure the old file is untouched, the temporary removed, and `error` (when given) says why.
