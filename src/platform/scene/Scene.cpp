@@ -98,10 +98,6 @@ Scene::TypeMembers& Scene::BuildMembers(std::type_index key, bool (*matches)(con
     return type;
 }
 
-bool Scene::IsListed(const Component* c, bool includeInactive) const {
-    return c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy());
-}
-
 void Scene::Unregister(Component* c) {
     if (c->sceneIndex_ < components_.size() && components_[c->sceneIndex_] == c) {
         components_[c->sceneIndex_] = nullptr;

@@ -100,7 +100,9 @@ private:
         else
             return dynamic_cast<T*>(c);
     }
-    bool IsListed(const Component* c, bool includeInactive) const;
+    static bool IsListed(const Component* c, bool includeInactive) {
+        return c && !c->IsDestroyRequested() && (includeInactive || c->gameObject().activeInHierarchy());
+    }
     // Only components whose class has the tick: most have none, and visiting them all three times a
     // frame is what a big camp spent its time on.
     template <class Call> void Tick(int phase, Call call);
