@@ -1,21 +1,81 @@
 #pragma once
 #include "core/MainRefs.h"
+#include "core/OrderedMap.h"
+#include "core/Records.h"
+#include "platform/assets/Template.h"
+#include "platform/routines/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rh {
 
+class CraftTaskPanelUI;
 class IScriptableObjectData;
+class ItemImprovement;
 
-// The user-interface hub: owns the screen panels and starts crafts.
+// The user-interface hub of a level: owns the screen panels, starts crafts and creates the floating
+// panels that follow things in the world.
 class UI : public MainRefs {
 public:
     static inline Ref<UI> shared;
     static constexpr int kExecutionOrder = 100; // services wake after the components they serve
 
+    Ref<GameObject> craftPanel;
+    Ref<GameObject> improveCollectorsPanel;
+    Ref<GameObject> truckTrainCraftPanel;
+    Ref<GameObject> kppPanel;
+    Ref<GameObject> truckTrainCraftPanelMini;
+    Ref<GameObject> howToUploadPanel;
+    Ref<GameObject> settingsPanel;
+    Ref<GameObject> languagePanel;
+    Ref<GameObject> endGamePanel;
+    Ref<GameObject> rateUsPanel;
+    TemplateRef craftPanelPrefab;      // the floating craft-progress panel
+    TemplateRef expeditionPanelPrefab; // the expedition pop-up
+    Ref<GameObject> nextCraftItemReadyIcon;
+    Ref<GameObject> nextSkillUpgradeReadyIcon;
+    Ref<GameObject> dynamiteIcon;
+    Ref<GameObject> tipsFolder;
+    Ref<GameObject> popupFolder;
+    Ref<GameObject> gamePanelsFolder;
+    Ref<Button> expeditionBtn;
+    Ref<Button> craftBtn;
+    Ref<Button> improveCollectorsBtn;
+    Ref<ItemImprovement> trainTruck;
+    // The item whose craft the player started last and that has not finished; empty while none runs.
+    Ref<ItemImprovement> craftItem;
+    std::vector<CraftItemNeedResources> requaredResourcesList;
+    std::vector<CraftItemNeedResources> requaredResourcesListTemp;
+    Ref<Text> expeditionText;
+    Ref<Text> dynamiteCountText;
+    std::vector<CollectorsUpgradeNeedResources> requaredFoodList;
+    Ref<ItemImprovement> mediccenter;
+    std::vector<CollectorsUpgradeNeedResources> requaredFoodListTemp;
+    InsertionOrderedMap<ResourceType, Ref<CraftTaskPanelUI>> craftTaskPanelUIResourcePairs;
+    std::int32_t trainWheelCount = 14;
+    std::vector<ResourceType> trainFillList;
+
     void Awake() override;
+
+    void ShowHidePanel(GameObject* panel);
+    // Queues the craft of `item` for the survivors and floats a progress panel over it.
+    void CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel);
+    // Queues a craft that collects only the listed amounts; opens no panel.
+    void CraftItem1(ItemImprovement* item, GameObject* target,
+                    const std::vector<std::shared_ptr<NeedResource>>& needResourcesList);
+    // Instantiates a floating panel under `folder` (the tips folder when absent) and hands it its caller
+    // and anchor.
+    GameObject* CreateCraftPanelUI(const TemplateRef& tpl, GameObject* caller, GameObject* point,
+                                   GameObject* folder);
+    // Shows the panel of what the source at `sceneObject` still holds, unless one already does. Waits
+    // for the shared objects when they are not known yet; run it on the caller's scheduler.
+    Routine CreateResourcePanel(Ref<GameObject> sceneObject);
 
     // The one way to localised text: the translation of `key` in the current language (right-to-left
     // languages prepared for display), or `defaultValue` when there is none. An empty translation is a
@@ -24,6 +84,37 @@ public:
     // The asset's localised name and description: keys are its tagged "Name" followed by "Name" and
     // "Description"; the authored texts are the defaults.
     static std::pair<std::string, std::string> GetLocalizedNameDescription(const IScriptableObjectData& data);
+
+    template <class V> static void Fields(V& v) {
+        v("craftPanel", &UI::craftPanel);
+        v("improveCollectorsPanel", &UI::improveCollectorsPanel);
+        v("truckTrainCraftPanel", &UI::truckTrainCraftPanel);
+        v("kppPanel", &UI::kppPanel);
+        v("truckTrainCraftPanelMini", &UI::truckTrainCraftPanelMini);
+        v("howToUploadPanel", &UI::howToUploadPanel);
+        v("settingsPanel", &UI::settingsPanel);
+        v("languagePanel", &UI::languagePanel);
+        v("endGamePanel", &UI::endGamePanel);
+        v("rateUsPanel", &UI::rateUsPanel);
+        v("craftPanelPrefab", &UI::craftPanelPrefab);
+        v("expeditionPanelPrefab", &UI::expeditionPanelPrefab);
+        v("nextCraftItemReadyIcon", &UI::nextCraftItemReadyIcon);
+        v("nextSkillUpgradeReadyIcon", &UI::nextSkillUpgradeReadyIcon);
+        v("dynamiteIcon", &UI::dynamiteIcon);
+        v("tipsFolder", &UI::tipsFolder);
+        v("popupFolder", &UI::popupFolder);
+        v("gamePanelsFolder", &UI::gamePanelsFolder);
+        v("expeditionBtn", &UI::expeditionBtn);
+        v("craftBtn", &UI::craftBtn);
+        v("improveCollectorsBtn", &UI::improveCollectorsBtn);
+        v("trainTruck", &UI::trainTruck);
+        v("craftItem", &UI::craftItem, kFieldRuntime);
+        v("expeditionText", &UI::expeditionText);
+        v("dynamiteCountText", &UI::dynamiteCountText);
+        v("mediccenter", &UI::mediccenter, kFieldRuntime);
+        v("trainWheelCount", &UI::trainWheelCount);
+        v("trainFillList", &UI::trainFillList, kFieldRuntime);
+    }
 };
 
 } // namespace rh
