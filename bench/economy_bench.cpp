@@ -2,6 +2,8 @@
 // idle-fetching and building, on the straight-line mover so that the crowd's own cost stays out.
 // Goal: the game's cost (fixed plus frame ticks) at most 5 us per survivor per tick at 1,000 survivors,
 // and at most 1.5 times the per-survivor cost at 10 (compare the two us_per_survivor_tick counters).
+// BM_CampTickGrown runs 1,000 survivors on a camp grown in proportion, for the same comparison at the
+// same crowding.
 #include "core/GameTypes.h"
 #include "core/Main.h"
 #include "platform/PlatformTypes.h"
@@ -10,9 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 
 namespace rh {
@@ -40,26 +45,37 @@ fs::path Content() {
     return dir;
 }
 
-std::string Scene(int survivors) {
+// `heaps` heaps on a grid 10 apart in x and 20 in z, centred on the camp; `stores` storages in pairs
+// (building material, food) on a ring around the survivors' start.
+std::string Scene(int survivors, int heapCount = 200, int storeCount = 4) {
     std::string people, heaps, stores;
     for (int i = 0; i < survivors; ++i)
         people += std::string(i ? "," : "") + R"({"template": "Survivor", "name": "S)" + std::to_string(i) +
                   R"(", "position": [)" + std::to_string(-40 + (i % 80)) + ", 0, " +
                   std::to_string(-40 + i / 80) + "]}";
-    for (int i = 0; i < 200; ++i)
+    const int columns = std::max(20, static_cast<int>(std::ceil(std::sqrt(heapCount * 2.0))));
+    const int rows = (heapCount + columns - 1) / columns;
+    for (int i = 0; i < heapCount; ++i)
         heaps +=
             std::string(i ? "," : "") + R"({"name": "Heap)" + std::to_string(i) + R"(", "position": [)" +
-            std::to_string(-95 + (i % 20) * 10) + ", 0, " + std::to_string(-95 + (i / 20) * 20) +
+            std::to_string(-5 * columns + 5 + (i % columns) * 10) + ", 0, " +
+            std::to_string(-10 * rows + 5 + (i / columns) * 20) +
             R"(], "components": [{"type": "SimpleResourceProducer", "SOData": "BenchHeap", "isEnable": true,
                  "animationType": "PickUp", "id": "h)" +
             std::to_string(i) + R"("}]})";
     const char* corners[] = {"[-60, 0, -60]", "[60, 0, -60]", "[-60, 0, 60]", "[60, 0, 60]"};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < storeCount; ++i) {
+        const double angle = 2 * std::numbers::pi * i / storeCount;
+        const std::string at = storeCount == 4
+                                   ? std::string(corners[i])
+                                   : "[" + std::to_string(std::lround(85 * std::cos(angle))) + ", 0, " +
+                                         std::to_string(std::lround(85 * std::sin(angle))) + "]";
         stores += std::string(i ? "," : "") + R"({"name": "Store)" + std::to_string(i) +
-                  R"(", "position": )" + corners[i] +
+                  R"(", "position": )" + at +
                   R"(, "components": [{"type": "SimpleStorage", "level": 1, "id": "st)" + std::to_string(i) +
                   R"(", "SOData": ")" + (i % 2 ? "BenchPantry" : "BenchStore") +
                   R"(", "resourceTypeList": [")" + (i % 2 ? "food" : "buildingMaterial") + R"("]}]})";
+    }
     std::string services;
     for (const char* s : {"ResourceManager", "UI", "Tutorial", "ExpeditionTransportManager", "AdsHandler",
                           "Logger", "SharedObjects", "ClickablesContainersHandler", "ExpeditionHandler",
@@ -81,8 +97,7 @@ std::string Scene(int survivors) {
            heaps + R"(]}]})";
 }
 
-void BM_CampTick(benchmark::State& state) {
-    const int survivors = static_cast<int>(state.range(0));
+void RunCampTick(benchmark::State& state, int survivors, int heapCount, int storeCount) {
     RegisterGameTypes();
     const fs::path content = Content();
     EngineOptions o;
@@ -93,7 +108,8 @@ void BM_CampTick(benchmark::State& state) {
     PlatformBackends backends;
     backends.navigation = std::make_unique<NullNavigation>();
     AddPlatformSystems(engine, std::move(backends));
-    auto r = engine.LoadSceneJson(nlohmann::json::parse(Scene(survivors)), "bench.json", "EconomyBench");
+    auto r = engine.LoadSceneJson(nlohmann::json::parse(Scene(survivors, heapCount, storeCount)),
+                                  "bench.json", "EconomyBench");
     if (!r.errors.empty()) {
         state.SkipWithError(r.errors.front().c_str());
         return;
@@ -110,7 +126,20 @@ void BM_CampTick(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     fs::remove_all(content);
 }
+void BM_CampTick(benchmark::State& state) {
+    RunCampTick(state, static_cast<int>(state.range(0)), 200, 4);
+}
 BENCHMARK(BM_CampTick)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same camp grown with its people: one heap per five survivors (at least 200) and one storage per
+// 25 (at least 4), so the crowd around each heap and each storage stays the same. On the fixed camp
+// above, a thousand survivors queue at four storages, and every standing-point ray near a storage
+// crosses hundreds of colleagues; this variant separates that crowding from the cost per survivor.
+void BM_CampTickGrown(benchmark::State& state) {
+    const int survivors = static_cast<int>(state.range(0));
+    RunCampTick(state, survivors, std::max(200, survivors / 5), std::max(4, 2 * (survivors / 50)));
+}
+BENCHMARK(BM_CampTickGrown)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 } // namespace rh

@@ -1,5 +1,8 @@
 #include "platform/effects/ParticleSystem.h"
 
+#include "platform/effects/EffectsSystem.h"
+#include "platform/scene/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -11,6 +14,14 @@ void ParticleSystem::Play() {
     playTime_ = 0.0f;
     rateCarry_ = 0.0f;
     Emit(emissionCount);
+    WakeUp();
+}
+
+void ParticleSystem::WakeUp() {
+    if (listedAwake_ || IsIdle() || !gameObject().scene())
+        return;
+    if (EffectsSystem* effects = engine().GetSystem<EffectsSystem>())
+        effects->Wake(*this);
 }
 
 void ParticleSystem::Stop() {
@@ -28,6 +39,7 @@ void ParticleSystem::Emit(int count) {
     int room = std::max(maxParticles, 0) - particleCount();
     lifetimes_.insert(lifetimes_.end(), static_cast<size_t>(std::clamp(count, 0, std::max(room, 0))),
                       startLifetime);
+    WakeUp();
 }
 
 void ParticleSystem::Advance(float dt) {
@@ -60,6 +72,8 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::OnEnable() {
     if (playOnAwake)
         Play();
+    else
+        WakeUp(); // particles given while it was off age again
 }
 
 void ParticleSystem::OnDisable() {

@@ -30,6 +30,8 @@ public:
     bool isEmitting() const { return playing_ && (loop || playTime_ < duration); }
     int particleCount() const { return static_cast<int>(lifetimes_.size()); }
     float time() const { return playTime_; }
+    // Neither emitting nor holding a particle: nothing changes until it plays or is given particles.
+    bool IsIdle() const { return !playing_ && lifetimes_.empty(); }
 
     // One frame of `dt` seconds; the effects system calls it.
     void Advance(float dt);
@@ -49,6 +51,10 @@ public:
     }
 
 private:
+    friend class EffectsSystem;
+    void WakeUp();
+
+    bool listedAwake_ = false;     // on the effects system's list of systems to advance
     std::vector<float> lifetimes_; // seconds left, per live particle
     bool playing_ = false;
     float playTime_ = 0.0f;

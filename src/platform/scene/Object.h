@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/ObjectPool.h"
 #include "platform/scene/Ref.h"
 
 #include <cstdint>
@@ -14,6 +15,11 @@ public:
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Every scene object and component comes from the size-sorted object slabs. The sized delete gets
+    // the size of the object's own class through the virtual destructor.
+    static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { object_pool::Free(p, size); }
 
     std::int64_t GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& LifeTokenPtr() const { return life_; }
