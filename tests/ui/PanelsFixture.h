@@ -98,7 +98,11 @@ protected:
                                      : "";
         Load(R"({"objects": [
             {"name": "Main", "components": [{"type": "Main", "craftFolder": "Craft", "savingManager": "Saver",
-                "lobbyPoint": "LobbyPoint"}]},
+                "lobbyPoint": "LobbyPoint", "mainCamera": "Cam"}]},
+            {"name": "Cam", "tag": "MainCamera", "position": [5, 20, 5], "rotation": [90, 0, 0],
+                "components": [{"type": "Camera"}]},
+            {"name": "CameraPlane", "layer": 10, "position": [0, 20, 0],
+                "components": [{"type": "BoxCollider", "size": [100, 0.1, 100]}]},
             {"name": "Saver", "components": [{"type": "SavingManager"}]},
             {"name": "SharedObjects", "components": [{"type": "SharedObjects", "uiPanelPrefab": "ui/LootPanel",
                 "resourcePanelPrefab": "ui/ResourcePanel",

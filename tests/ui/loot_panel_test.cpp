@@ -140,6 +140,11 @@ TEST_F(LootPanel, ABlockedWayShowsTheBlockAndKeepsOpeningOff) {
     EXPECT_TRUE(Shown("ViewBtn"));
     EXPECT_FALSE(Shown("NoToolsNeeded"));
     EXPECT_EQ(InPanel<Image>("NeedItem/Icon")->sprite, "icon_gate");
+    ASSERT_TRUE(InPanel<Button>("ViewBtn")->Press());
+    engine_->Advance(1.2);
+    const Vector3 cam = engine_->scene().FindByPath("Cam")->transform().position();
+    EXPECT_NEAR(cam.x, hit.x, 0.05f) << "the view button glides the camera over the block";
+    EXPECT_NEAR(cam.z, hit.z, 0.05f);
 
     engine_->scene().FindByPath("World/Gate")->SetActive(false);
     engine_->Advance(0.1);
