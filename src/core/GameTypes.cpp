@@ -25,8 +25,15 @@
 #include "sources/SourceTypes.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CampEntrance.h"
+#include "survivors/FootStepPath.h"
 #include "survivors/HumanCollector.h"
 #include "survivors/HumanCraft.h"
+#include "ui/BigLootContainerUI.h"
+#include "ui/FindNewResourcePanelUI.h"
+#include "ui/HowToUploadPanelUI.h"
+#include "ui/ResourceCountPanelUI.h"
+#include "ui/ResourcesPanelUI.h"
+#include "ui/TooltipScaleUpAnimation.h"
 
 namespace rh {
 
@@ -79,6 +86,13 @@ void RegisterGameTypes() {
     r.RegisterComponent<CampEntrance>("CampEntrance");
     r.RegisterComponent<AbstractResourceProducer>("AbstractResourceProducer");
     r.RegisterComponent<SimpleResourceProducer>("SimpleResourceProducer");
+    r.RegisterComponent<FootStepPath>("FootStepPath");
+    r.RegisterComponent<ResourcesPanelUI>("ResourcesPanelUI");
+    r.RegisterComponent<ResourceCountPanelUI>("ResourceCountPanelUI");
+    r.RegisterComponent<BigLootContainerUI>("BigLootContainerUI");
+    r.RegisterComponent<HowToUploadPanelUI>("HowToUploadPanelUI");
+    r.RegisterComponent<FindNewResourcePanelUI>("FindNewResourcePanelUI");
+    r.RegisterComponent<TooltipScaleUpAnimation>("TooltipScaleUpAnimation");
 }
 
 } // namespace rh

@@ -19,7 +19,9 @@
 #include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCraft.h"
 #include "survivors/ResourceManager.h"
+#include "ui/BigLootContainerUI.h"
 #include "ui/CraftFillerUI.h"
+#include "ui/UI.h"
 
 #include <algorithm>
 #include <string_view>
@@ -122,17 +124,54 @@ bool ClickablesContainersHandler::IsTapIgnored(ILootContainer& container) const 
     return !outline || !outline->enabled() || !outline->ParametersEnabled();
 }
 
-void ClickablesContainersHandler::ShowLootPanel(ILootContainer& container) {
-    if (GameObject* panel = lootContainerPanel.Get())
-        scene().Destroy(panel);
+void ClickablesContainersHandler::DestroyLootPanel() {
+    GameObject* panel = lootContainerPanel.Get();
     lootContainerPanel.Reset();
+    if (!panel)
+        return;
+    if (auto* loot = panel->GetComponent<BigLootContainerUI>())
+        loot->DestroyPanel();
+    else
+        scene().Destroy(panel);
+}
+
+void ClickablesContainersHandler::ShowLootPanel(ILootContainer& container) {
+    DestroyLootPanel();
     lootContainer = LootContainerRef(&container);
+    UI* hub = ui ? ui.Get() : UI::shared.Get();
+    const SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
+    if (!hub || !shared) {
+        Log::Error("Loot panel of " + NameOf(container) + " not shown: there is no " +
+                   (hub ? "SharedObjects" : "UI") + " service");
+        return;
+    }
+    GameObject* panel = hub->CreateCraftPanelUI(shared->uiPanelPrefab, &container.GetTransform().gameObject(),
+                                                container.GetOpenPoint(), nullptr);
+    if (panel)
+        lootContainerPanel = panel->ref();
+}
+
+void ClickablesContainersHandler::ShowRequirements() {
+    GameObject* panel = lootContainerPanel.Get();
+    auto* loot = panel ? panel->GetComponent<BigLootContainerUI>() : nullptr;
+    if (panel && !loot)
+        Log::Error("Loot panel " + panel->name() + " has no BigLootContainerUI; it shows no requirements");
+    if (loot)
+        loot->SetRequirements(lootRequirement.met, lootRequirement.resourceType,
+                              lootRequirement.needResourceLevel, lootRequirement.count);
+}
+
+void ClickablesContainersHandler::OnLootPanelClosed(GameObject* panel) {
+    // A panel that was replaced already is not the selection any more.
+    if (!panel || lootContainerPanel.Raw() != panel)
+        return;
+    lootContainerPanel.Reset();
+    lootContainer.Reset();
+    lootRequirement = {};
 }
 
 void ClickablesContainersHandler::CloseLootPanel() {
-    if (GameObject* panel = lootContainerPanel.Get())
-        scene().Destroy(panel);
-    lootContainerPanel.Reset();
+    DestroyLootPanel();
     lootContainer.Reset();
     lootRequirement = {};
 }
@@ -158,6 +197,7 @@ bool ClickablesContainersHandler::OnPlayerTapObjectProducerSO(ILootContainer* co
         SOData ? SOData->GetNeedResourceList() : std::vector<std::shared_ptr<NeedResource>>{});
     lootRequirement = {!check.unmet, check.shown->collectablesItemCount->resourceType,
                        check.shown->needResourceLevel, 0};
+    ShowRequirements();
     return true;
 }
 
@@ -186,6 +226,7 @@ bool ClickablesContainersHandler::OnPlayerTapObjectRequaredSO(ILootContainer* co
     }
     lootRequirement = {!last.unmet, shown->collectablesItemCount->resourceType, shown->needResourceLevel,
                        shown->collectablesItemCount->count};
+    ShowRequirements();
     return true;
 }
 
@@ -431,8 +472,12 @@ void ClickablesContainersHandler::DrawSectorOutlines() {
 }
 
 void ClickablesContainersHandler::CreateResourcePanel(GameObject* obj) {
-    if (obj)
-        OnResourcePanelRequested.Invoke(obj);
+    if (!obj)
+        return;
+    OnResourcePanelRequested.Invoke(obj);
+    // The hub's routine waits for the shared objects; it runs here, on the asker's scheduler.
+    if (UI* hub = ui ? ui.Get() : UI::shared.Get())
+        StartRoutine(hub->CreateResourcePanel(obj->ref()));
 }
 
 void ClickablesContainersHandler::OnResourceCountChanged(ResourceType, float) {

@@ -56,8 +56,7 @@ public:
     std::vector<Ref<ILootContainer>> clickablesContainersList;
     Ref<HumanCraft> humanCraft;
     std::vector<BlinkOutliner> outlinablesToBlinkList;
-    // The loot panel now shown and its container. The panel itself is drawn by the user interface,
-    // which reads the container and the requirement from here.
+    // The loot panel now shown, its container and the requirement it was given.
     Ref<GameObject> lootContainerPanel;
     Ref<ILootContainer> lootContainer;
     LootRequirement lootRequirement;
@@ -80,6 +79,8 @@ public:
     bool OnPlayerTapObjectRequaredSO(ILootContainer* container);
     // The player closed the loot panel.
     void CloseLootPanel();
+    // The loot panel `panel` closed itself: a closed panel is not rebuilt when stocks change.
+    void OnLootPanelClosed(GameObject* panel);
     NeedResourcesCheck CalculateNeedResources(const std::vector<std::shared_ptr<NeedResource>>& list) const;
 
     // The player's order: a move job to the open point; `onReached` runs for every survivor that
@@ -127,8 +128,11 @@ private:
     HumanCraft* FindHumanCraft();
     // The ignore rules every tap shares.
     bool IsTapIgnored(ILootContainer& container) const;
-    // Replaces the shown panel's container.
+    // Replaces the shown panel by a new one over `container`.
     void ShowLootPanel(ILootContainer& container);
+    // Hands lootRequirement to the shown panel.
+    void ShowRequirements();
+    void DestroyLootPanel();
     bool HasCraftItem(ResourceType type) const;
     bool AnyStorageHolds(ResourceType type, float count) const;
     void StopBlinking(const Outline* outline);

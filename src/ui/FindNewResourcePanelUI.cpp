@@ -1,0 +1,11 @@
+#include "ui/FindNewResourcePanelUI.h"
+
+namespace rh {
+
+void FindNewResourcePanelUI::OnClickOKBtn() {
+    SetGoalOfCurrentTutorialStep();
+}
+
+void FindNewResourcePanelUI::SetGoalOfCurrentTutorialStep() {}
+
+} // namespace rh

@@ -1,0 +1,118 @@
+// The loot panel on the first level, driven as a player would through the runner: a tap shows it, its
+// open button sends survivors, an opened car floats what it holds, a drag is no tap, and the texts follow
+// the language.
+#include "app/runner/Runner.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/services/ServiceLocator.h"
+#include "sources/SmallLootContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace rh {
+namespace {
+
+constexpr const char* kPanel = "Canvas/Tips/LootPanel(Clone)";
+
+class LootScenarios : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() /
+               ("rh-loot-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data);
+        RunOptions o;
+        o.contentDir = RH_DEFAULT_CONTENT_DIR;
+        o.dataDir = data;
+        runner = std::make_unique<Runner>(o);
+        std::ostringstream startErr;
+        ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
+        ASSERT_TRUE(Run("advance 1")) << err.str();
+    }
+    void TearDown() override {
+        runner.reset();
+        Services().SetLocalisation(nullptr);
+        Input::Main().Reset();
+        std::filesystem::remove_all(data);
+    }
+    bool Run(const std::string& line) {
+        out.str("");
+        err.str("");
+        return runner->Execute(line, out, err);
+    }
+    std::string Ui() {
+        EXPECT_TRUE(Run("dump ui"));
+        return out.str();
+    }
+    GameObject* Find(const std::string& path) { return runner->engine().scene().FindByPath(path); }
+    float SurvivorDistanceToCar() {
+        const Vector3 car = Find("World/Wrecked Car/LootPoint")->transform().position();
+        float nearest = 1e9f;
+        for (GameObject* s : Find("Collectors")->Children())
+            nearest = std::min(nearest, (s->transform().position() - car).Magnitude());
+        return nearest;
+    }
+    std::string CarOnScreen() {
+        const Vector3 p = Camera::MainIn(runner->engine().scene())
+                              ->WorldToScreenPoint(Find("World/Wrecked Car")->transform().position());
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<Runner> runner;
+    std::ostringstream out, err;
+};
+
+TEST_F(LootScenarios, ATapShowsThePanelAndOpenSendsSurvivorsThere) {
+    ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
+    const std::string ui = Ui();
+    EXPECT_NE(ui.find("Title  text \"Wrecked car\""), std::string::npos) << ui;
+    EXPECT_NE(ui.find("OpenBtn  image \"btn_open\"  button (interactable)\n        Text  text \"Open\""),
+              std::string::npos)
+        << ui;
+    EXPECT_NE(ui.find("NoToolsNeeded"), std::string::npos) << "the car needs no tool";
+
+    const float before = SurvivorDistanceToCar();
+    ASSERT_TRUE(Run(std::string("click \"") + kPanel + "/OpenBtn\"")) << err.str();
+    EXPECT_TRUE(Find("World/Wrecked Car")->GetComponent<SmallLootContainer>()->IsInHackProcess());
+    ASSERT_TRUE(Run("advance 2"));
+    EXPECT_EQ(Find(kPanel), nullptr) << "the panel closes on open";
+    EXPECT_LT(SurvivorDistanceToCar(), before - 1) << "a survivor walks to the car";
+
+    ASSERT_TRUE(Run("advance 30"));
+    EXPECT_TRUE(Find("World/Wrecked Car")->GetComponent<SmallLootContainer>()->IsHacked());
+    const std::string opened = Ui();
+    EXPECT_NE(opened.find("ResourcePanel(Clone)"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("Icon  image \"icon_parts\"\n        Count  text \"10\""), std::string::npos)
+        << opened;
+}
+
+TEST_F(LootScenarios, ATapOnTheScreenOpensThePanelButADragEndingThereDoesNot) {
+    const std::string at = CarOnScreen();
+    ASSERT_TRUE(Run("tap-screen " + at)) << err.str();
+    EXPECT_NE(out.str().find("world World/Wrecked Car"), std::string::npos) << out.str();
+    ASSERT_NE(Find(kPanel), nullptr);
+    ASSERT_TRUE(Run(std::string("click \"") + kPanel + "/CloseBtn\"")) << err.str();
+    ASSERT_TRUE(Run("advance 0.1"));
+    ASSERT_EQ(Find(kPanel), nullptr);
+
+    ASSERT_TRUE(Run("drag 540 1500 " + at)) << err.str();
+    ASSERT_TRUE(Run("advance 0.1"));
+    EXPECT_EQ(Find(kPanel), nullptr) << "the drag's release is no tap";
+}
+
+TEST_F(LootScenarios, SwitchingToRussianChangesThePanelsTexts) {
+    ASSERT_TRUE(Run("tap \"World/Wrecked Car\""));
+    ASSERT_TRUE(Run("language ru"));
+    const std::string ui = Ui();
+    EXPECT_NE(ui.find("Title  text \"Разбитая машина\""), std::string::npos) << ui;
+    EXPECT_NE(ui.find("Text  text \"Открыть\""), std::string::npos) << ui;
+    ASSERT_TRUE(Run("language en"));
+    EXPECT_NE(Ui().find("Text  text \"Open\""), std::string::npos);
+}
+
+} // namespace
+} // namespace rh
