@@ -27,6 +27,10 @@
 #include "survivors/CampEntrance.h"
 #include "survivors/HumanCollector.h"
 #include "survivors/HumanCraft.h"
+#include "ui/CraftItemUI.h"
+#include "ui/CraftPanelUI.h"
+#include "ui/CraftTaskPanelUI.h"
+#include "ui/SimplePanel.h"
 
 namespace rh {
 
@@ -46,6 +50,10 @@ void RegisterGameTypes() {
     r.RegisterComponent<ResourceManager>("ResourceManager");
     r.RegisterComponent<UI>("UI");
     r.RegisterComponent<Tutorial>("Tutorial");
+    r.RegisterComponent<CraftTaskPanelUI>("CraftTaskPanelUI");
+    r.RegisterComponent<CraftItemUI>("CraftItemUI");
+    r.RegisterComponent<CraftPanelUI>("CraftPanelUI");
+    r.RegisterComponent<SimplePanel>("SimplePanel");
     r.RegisterComponent<ExpeditionTransportManager>("ExpeditionTransportManager");
     r.RegisterComponent<AdsHandler>("AdsHandler");
     r.RegisterComponent<Logger>("Logger");
