@@ -96,6 +96,7 @@ void CraftTaskPanelUI::OnEnable() {
         }
     });
     SOData = item->GetSOData();
+    modelsCheckedFor_ = -1;
     SetNeedResourceParameters();
     if (!item->isInImproveProgress)
         SetButtonInteractivity(true);
@@ -128,15 +129,19 @@ void CraftTaskPanelUI::SetNeedResourceParameters() {
             label->gameObject().parent()->SetActive(false);
     }
     level = item->level;
+    prices_.clear();
+    pricesBuilt_ = SOData != nullptr;
+    shownNeed_.reset(); // the mask's texts are built again, in the current language
     if (SOData)
         for (const auto& need : SOData->GetNeedResourceList()) {
             if (!need || need->fromLevel > level)
                 continue;
-            const int slot = SlotOf(need->collectablesItemCount->resourceType);
+            const ResourceType type = need->collectablesItemCount->resourceType;
+            const float price = m->GetCraftPrice(type, SOData, level, item);
+            prices_.push_back({type, price});
+            const int slot = SlotOf(type);
             if (slot < 0)
                 continue;
-            const float price =
-                m->GetCraftPrice(need->collectablesItemCount->resourceType, SOData, level, item);
             priceArr[static_cast<size_t>(slot)] = price;
             if (Text* label = PriceLabel(slot)) {
                 label->SetText(FormatGeneral(price));
@@ -188,14 +193,7 @@ void CraftTaskPanelUI::SetButtonInteractivity(bool b) {
     Button* button = craftBtn.Get();
     if (!item || !button)
         return;
-    const std::string nextModel = "Level " + std::to_string(item->level + 1);
-    bool hasNextModel = false;
-    for (GameObject* child : item->gameObject().Children())
-        if (child->name().find(nextModel) != std::string::npos) {
-            hasNextModel = true;
-            break;
-        }
-    if (hasNextModel || !item->gameObject().FindChild("Level 1")) {
+    if (HasNextLevel(*item)) {
         // Both are evaluated: the prerequisite test also builds the mask.
         const bool other = CheckOtherConditions();
         const bool afford = CheckConditions();
@@ -204,6 +202,19 @@ void CraftTaskPanelUI::SetButtonInteractivity(bool b) {
     } else {
         button->SetInteractable(false); // at its last level
     }
+}
+
+bool CraftTaskPanelUI::HasNextLevel(const ItemImprovement& item) {
+    if (modelsCheckedFor_ == item.level)
+        return modelsAllowNext_;
+    const GameObject& obj = item.gameObject();
+    const std::string nextModel = "Level " + std::to_string(item.level + 1);
+    bool hasNextModel = false;
+    for (int i = 0; i < obj.childCount() && !hasNextModel; ++i)
+        hasNextModel = obj.GetChild(i)->name().find(nextModel) != std::string::npos;
+    modelsCheckedFor_ = item.level;
+    modelsAllowNext_ = hasNextModel || !obj.FindChild("Level 1");
+    return modelsAllowNext_;
 }
 
 bool CraftTaskPanelUI::CheckOtherConditions() {
@@ -217,8 +228,11 @@ bool CraftTaskPanelUI::CheckOtherConditions() {
         ItemImprovement* required = m->GetCraftItemImprovement(need.needResource);
         if (required && required->level >= need.needResourceLevel)
             continue;
-        if (GameObject* mask = maskPanel.Get())
+        if (GameObject* mask = maskPanel.Get(); mask && !mask->activeSelf())
             mask->SetActive(true);
+        if (shownNeed_ == need)
+            return false;
+        shownNeed_ = need;
         SetLabel(maskPanelLevelText, LevelLabel(need.needResourceLevel));
         if (Image* img = maskPanelImg.Get())
             if (SharedObjects* shared = sharedObjects.Get())
@@ -244,6 +258,12 @@ bool CraftTaskPanelUI::CheckConditions() {
     Main* m = main.Get();
     if (!item || !m || !SOData)
         return false;
+    if (pricesBuilt_) {
+        for (const CollectablesItemCount& price : prices_)
+            if (!m->HaveAnyStorageThisResource(price.resourceType, price.count))
+                return false;
+        return true;
+    }
     for (const auto& need : SOData->GetNeedResourceList()) {
         if (!need || need->fromLevel > level)
             continue;
@@ -299,6 +319,7 @@ void CraftTaskPanelUI::CraftItem() {
 }
 
 void CraftTaskPanelUI::OnDisable() {
+    pricesBuilt_ = false; // built again when the list opens
     ItemImprovement* item = craftItem.Get();
     if (!item)
         return;

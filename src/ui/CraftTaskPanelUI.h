@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace rh {
@@ -97,7 +98,17 @@ private:
     void RefreshTexts();
     void ColourPrices();
     Text* PriceLabel(int slot) const;
+    // Whether the item's level models allow a level after `level` (recomputed when the level changes).
+    bool HasNextLevel(const ItemImprovement& item);
     bool craftPending_ = false;
+    // The prices of the displayed level, every resource of it, as built with the display: the
+    // affordability test runs every frame.
+    std::vector<CollectablesItemCount> prices_;
+    bool pricesBuilt_ = false;
+    // The prerequisite the mask shows, so that its texts are built once, not every frame.
+    std::optional<NeedOtherResource> shownNeed_;
+    int modelsCheckedFor_ = -1;
+    bool modelsAllowNext_ = true;
 };
 
 } // namespace rh
