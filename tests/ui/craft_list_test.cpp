@@ -4,7 +4,9 @@
 #include "platform/render/Camera.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/CraftFillerUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 
@@ -157,6 +159,78 @@ TEST_F(HubScene, RussianChangesEveryWordOfTheHubAndTheCraftList) {
     EXPECT_TRUE(en.eof() || !std::getline(en, a)) << "both dumps list the same elements";
     EXPECT_GT(words, 10);
     EXPECT_NE(russian.find("Верстак"), std::string::npos) << russian;
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+// The first level's hub is authored for a portrait phone and must also hold on a landscape window.
+TEST_F(HubScene, TheHubAndTheCraftListFitPortraitAndLandscapeScreens) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{540, 960}, Size{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        EventSystem* events = EventSystem::Of(runner->engine());
+        events->SetScreenSize(size.w, size.h);
+        OpenCraftList();
+        // Shown for the check: this level has neither dynamite nor a medical centre.
+        Obj("Canvas/DynamiteBlock")->SetActive(true);
+        Obj("Canvas/HubBar/SkillsButton")->SetActive(true);
+        events->Layout();
+        const Rect screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+        auto inside = [&](const std::string& path) {
+            const Rect r = RectTransform::Of(*Obj(path))->screenRect();
+            EXPECT_TRUE(r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+                        r.xMax() <= screen.xMax() + 0.5f && r.yMax() <= screen.yMax() + 0.5f)
+                << path << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        };
+        for (const char* path :
+             {"Canvas/HubBar/CraftButton", "Canvas/HubBar/ExpeditionButton", "Canvas/HubBar/SkillsButton",
+              "Canvas/CraftPanel/Window", "Canvas/CraftPanel/Window/CloseButton", "Canvas/DynamiteBlock"})
+            inside(path);
+        // Inside an entry the texts keep clear of the craft button.
+        const Rect header = RectTransform::Of(*Obj(Entry("WorkbenchEntry", "Header")))->screenRect();
+        const Rect description =
+            RectTransform::Of(*Obj(Entry("WorkbenchEntry", "Description")))->screenRect();
+        const Rect button = RectTransform::Of(*Obj(Entry("WorkbenchEntry", "CraftButton")))->screenRect();
+        EXPECT_LE(header.xMax(), button.x);
+        EXPECT_LE(description.xMax(), button.x);
+        inside(Entry("WorkbenchEntry", "CraftButton"));
+        CloseCraftList();
+    }
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+TEST_F(HubScene, AnOpeningShowsItsProgressBadgeOverTheContainerUntilItIsOpen) {
+    ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
+    ASSERT_TRUE(Run("open \"World/Wrecked Car\"")) << err.str();
+    GameObject* folder = Obj("Canvas/GamePanels");
+    for (int i = 0; i < 60 && folder->childCount() == 0; ++i)
+        ASSERT_TRUE(Run("advance 0.5"));
+    ASSERT_EQ(folder->childCount(), 1) << "a survivor started the opening";
+    ASSERT_TRUE(Run("advance 0.5"));
+    GameObject* badge = folder->GetChild(0);
+    auto* filler = badge->GetComponent<CraftFillerUI>();
+    ASSERT_NE(filler, nullptr);
+    const float fill = filler->fillerImg->fillAmount;
+    EXPECT_GT(fill, 0.0f);
+    EXPECT_LT(fill, 1.0f);
+    EXPECT_EQ(filler->valueText->text, FormatGeneral(fill * 100.0f) + "%");
+    Camera* cam = Camera::MainIn(runner->engine().scene());
+    const Vector3 p = cam->WorldToScreenPoint(filler->item->transform().position());
+    EXPECT_NEAR(RectTransform::Of(*badge)->ScreenPivot().y, p.y + 200.0f, 0.5f);
+    for (int i = 0; i < 120 && folder->childCount() > 0; ++i)
+        ASSERT_TRUE(Run("advance 0.5"));
+    EXPECT_EQ(folder->childCount(), 0) << "the badge goes once the container is open";
 }
 
 } // namespace
