@@ -57,10 +57,12 @@ void CraftPanelUI::SetCollectings(IScriptableObjectData* SOData, ItemImprovement
             p->SetActive(true);
     });
     item->OnAssemblingComplete.Add(self, [this] { DestroySelf(); });
+    // A panel made for an item already assembling (a craft restored from the save) starts on the timer.
+    const bool assembling = item->craftTimer.isTimerActive();
     if (GameObject* p = itemsPanel.Get())
-        p->SetActive(true);
+        p->SetActive(!assembling);
     if (GameObject* p = timerPanel.Get())
-        p->SetActive(false);
+        p->SetActive(assembling);
     auto slots = Slots();
     for (Slot& s : slots) {
         if (s.block)

@@ -145,7 +145,9 @@ void UI::CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel
     CraftItem1(item, target, {});
     if (showHidePanel)
         ShowHidePanel(Shown(truckTrainCraftPanel) ? truckTrainCraftPanel.Get() : craftPanel.Get());
-    if (craftPanelPrefab && craftItem)
+    // The progress panel follows the hub's craft item: only a craft that became it gets one (a survivor
+    // added while another craft runs would float a second panel over that other item).
+    if (craftPanelPrefab && craftItem.Get() == item)
         CreateCraftPanelUI(craftPanelPrefab, &gameObject(), nullptr, gamePanelsFolder.Get());
 }
 

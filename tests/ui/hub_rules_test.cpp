@@ -45,8 +45,12 @@ protected:
               wood5 + R"(, "needOtherResourceList": [{"forCraftLevel": 3, "needResource": "workbench",
                         "needResourceLevel": 2}])");
         asset("Truck", "trainHeadTruck", wood5);
-        WriteContent("templates/ui/Progress.json",
-                     R"({"components": [{"type": "RectTransform"}, {"type": "CraftPanelUI"}]})");
+        WriteContent(
+            "templates/ui/Progress.json",
+            R"({"components": [{"type": "RectTransform"}, {"type": "CraftPanelUI", "timerPanel": "Timer",
+                         "itemsPanel": "Items"}], "children": [
+                         {"name": "Timer", "components": [{"type": "RectTransform"}]},
+                         {"name": "Items", "components": [{"type": "RectTransform"}]}]})");
         WriteContent("assets/Yard.json", R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage",
             "capacity": 1000, "craftParams": {"coef": 1}})");
         auto item = [](const std::string& name, const std::string& children = "") {
@@ -369,6 +373,18 @@ TEST_F(HubRules, TheProgressPanelClampsCollectedAmountsToThePrice) {
     hut->AssemblingComplete();
     Frames(1);
     EXPECT_EQ(Obj("Canvas/Panels/Progress"), nullptr) << "the panel goes with the end of the assembly";
+}
+
+TEST_F(HubRules, AProgressPanelMadeDuringTheAssemblyStartsOnTheTimer) {
+    ItemImprovement* hut = Item("Hut");
+    hut->StartAssembling(5, 1);
+    hub().CraftItem(hut, nullptr, false);
+    Frames(1);
+    GameObject* panel = Obj("Canvas/Panels")->GetChild(0);
+    ASSERT_NE(panel, nullptr);
+    auto* progress = panel->GetComponent<CraftPanelUI>();
+    EXPECT_TRUE(progress->timerPanel->activeSelf());
+    EXPECT_FALSE(progress->itemsPanel->activeSelf());
 }
 
 TEST_F(HubRules, TheOpeningBadgeGoesOnlyAtExactlyOne) {
