@@ -1,22 +1,35 @@
-// A frame of the UI with the hub's craft list open: 40 entries of about a dozen elements each (header,
-// description, four price blocks, level, craft button with its caption, a hidden prerequisite cover) in a
-// masked scroll view under a scaled canvas, plus 10 floating panels over world objects. Goal: layout, a press
-// and a release hit-tested, and the floating panels placed, in at most 50 us.
+// BM_HubUiFrame: a frame of the game with the hub's craft list open, holding 40 real craft entries (the
+// shipped entry template, one per craft item, half of them covered by an unmet prerequisite) in a masked
+// scroll view, and the floating progress panel of a running craft. Goal: the whole frame (hub refresh,
+// entries' price colours and button checks, layout, the floating panel's placement) in at most 50 us.
+// BM_HubEngineFrameWithAClick: the widget tree alone (the same shape built from bare widgets) with a press
+// and a release delivered each frame.
+#include "core/GameTypes.h"
+#include "core/Main.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ItemImprovement.h"
 #include "platform/PlatformTypes.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NullNavigation.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Localization.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldAnchoredPanel.h"
+#include "ui/CraftTaskPanelUI.h"
+#include "ui/UI.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace rh {
 namespace {
@@ -125,23 +138,121 @@ Hub MakeHub() {
     return h;
 }
 
-// The UI's share of a frame, as the engine runs it: the event system's pass (layout, then the frame's
-// press and release hit-tested and delivered), the floating panels' placement, the frame view's end.
-void BM_HubUiFrame(benchmark::State& state) {
-    Hub h = MakeHub();
-    Input& in = Input::Main();
-    in.Reset();
-    for (auto _ : state) {
-        in.BeginFrame();
-        in.MouseButton(0, true, h.press);
-        in.MouseButton(0, false, h.press);
-        h.events->EarlyFrame(*h.engine);
-        for (WorldAnchoredPanel* p : h.floating)
-            p->Place();
-        h.events->LateFrame(*h.engine);
+namespace fs = std::filesystem;
+
+// 40 craft item types: every item type but the storage of building material, which the camp stocks from.
+std::vector<ResourceType> EntryTypes() {
+    std::vector<ResourceType> out;
+    for (int v = static_cast<int>(ResourceType::backPack); out.size() < static_cast<size_t>(kEntries); ++v)
+        if (static_cast<ResourceType>(v) != ResourceType::buildingMaterialStorage)
+            out.push_back(static_cast<ResourceType>(v));
+    return out;
+}
+
+fs::path HubContent(const std::vector<ResourceType>& types) {
+    const fs::path dir = fs::temp_directory_path() / ("rh-ui-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(fs::path(RH_DEFAULT_CONTENT_DIR) / "templates", dir / "templates", fs::copy_options::recursive);
+    fs::copy(fs::path(RH_DEFAULT_CONTENT_DIR) / "localisation", dir / "localisation",
+             fs::copy_options::recursive);
+    std::ofstream(dir / "assets/BenchYard.json")
+        << R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage",
+        "capacity": 100000, "craftParams": {"coef": 1}})";
+    for (size_t i = 0; i < types.size(); ++i) {
+        const std::string name = EnumName(types[i]);
+        std::ofstream(dir / "assets" / ("Bench" + std::to_string(i) + ".json"))
+            << R"({"type": "RequiredResourcesSO", "craftItem": ")" << name << R"(",
+            "itemsList": [{"collectablesItemCount": {"resourceType": "buildingMaterial", "count": 10}},
+                          {"collectablesItemCount": {"resourceType": "parts", "count": 4}}],
+            "needOtherResourceList": [{"forCraftLevel": 2, "needResource": "buildingMaterialStorage",
+                                       "needResourceLevel": 5}],
+            "additionalParamsList": [{"paramName": "Name", "value": ")"
+            << name << R"("}, {"paramName": "Description", "value": ")" << name << R"("}],
+            "craftParams": {"coef": 1.5, "craftTime": 10}, "collectorsCount": 1})";
     }
-    in.Reset();
-    state.counters["elements"] = static_cast<double>(h.elements);
+    return dir;
+}
+
+std::string HubScene(const std::vector<ResourceType>& types) {
+    std::string items, entries, services;
+    for (size_t i = 0; i < types.size(); ++i) {
+        // Every other item is built, so that its next level waits on an unmet prerequisite.
+        items += std::string(i ? "," : "") + R"({"name": "Item)" + std::to_string(i) + R"(", "position": [)" +
+                 std::to_string(static_cast<int>(i % 8) * 3 - 12) + ", 0, " +
+                 std::to_string(static_cast<int>(i / 8) * 3) +
+                 R"(], "components": [{"type": "SimpleCraftItem", "SOData": "Bench)" + std::to_string(i) +
+                 R"(", "level": )" + (i % 2 ? "1" : "0") + "}]}";
+        entries += std::string(i ? "," : "") + R"({"template": "ui/CraftTaskEntry", "name": "Entry)" +
+                   std::to_string(i) + R"(", "overrides": {"CraftTaskPanelUI": {"craftResourceType": ")" +
+                   EnumName(types[i]) + R"("}}})";
+    }
+    for (const char* s : {"ResourceManager", "Tutorial", "ExpeditionTransportManager", "AdsHandler", "Logger",
+                          "SharedObjects", "ClickablesContainersHandler", "ExpeditionHandler", "SoundMusic",
+                          "GoldenDropHandler", "AnalyticsEventReporter", "GameEventsManager"})
+        services += std::string(services.empty() ? "" : ",") + R"({"name": ")" + s +
+                    R"(", "components": [{"type": ")" + s + R"("}]})";
+    return R"({"name": "HubBench", "objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -10], "rotation": [60, 0, 0],
+         "components": [{"type": "Camera"}]},
+        {"name": "Main", "components": [{"type": "Main", "craftFolder": "Craft", "mainCamera": "Main Camera"}]},
+        {"name": "Services", "children": [)" +
+           services + R"(, {"name": "UI", "components": [{"type": "UI", "craftPanel": "Canvas/CraftPanel",
+            "gamePanelsFolder": "Canvas/GamePanels", "craftPanelPrefab": "ui/CraftProgressPanel"}]}]},
+        {"name": "Craft", "children": [{"name": "Yard", "components": [{"type": "SimpleStorage",
+            "SOData": "BenchYard", "level": 1, "resourceTypeList": ["buildingMaterial"]}]}, )" +
+           items + R"(]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"},
+            {"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5}], "children": [
+          {"name": "GamePanels", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}]},
+          {"name": "CraftPanel", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+              "anchorMax": [1, 1]}, {"type": "Image"}], "children": [
+            {"name": "ScrollView", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "sizeDelta": [-20, -160]}, {"type": "Image"}, {"type": "RectMask"},
+                {"type": "ScrollRect", "content": "Canvas/CraftPanel/ScrollView/Content"}], "children": [
+              {"name": "Content", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                  "pivot": [0.5, 1]}, {"type": "LayoutGroup", "spacing": 10, "fitContent": true}], "children": [)" +
+           entries + "]}]}]}]}]}";
+}
+
+// A frame of the game with the craft list open, as the engine runs it.
+void BM_HubUiFrame(benchmark::State& state) {
+    RegisterGameTypes();
+    const std::vector<ResourceType> types = EntryTypes();
+    const fs::path content = HubContent(types);
+    Localization::Load(content / "localisation", "en");
+    EngineOptions o;
+    o.contentDir = content;
+    o.simulatedClock = true;
+    Engine engine(o);
+    PlatformBackends backends;
+    backends.navigation = std::make_unique<NullNavigation>();
+    AddPlatformSystems(engine, std::move(backends));
+    EventSystem* events = EventSystem::Of(engine);
+    events->readInput = false;
+    events->SetScreenSize(540, 960);
+    auto r = engine.LoadSceneJson(nlohmann::json::parse(HubScene(types)), "hub.json", "HubBench");
+    if (!r.errors.empty()) {
+        state.SkipWithError(r.errors.front().c_str());
+        return;
+    }
+    engine.Frame(1.0 / 60.0);
+    Main& m = *Main::shared.Get();
+    UI& hub = *UI::shared.Get();
+    m.GetStorageWithThisResource(ResourceType::buildingMaterial)
+        ->ReceiveResource(ResourceType::buildingMaterial, 500, false);
+    // One craft runs, so its progress panel floats over its item; then the list is open.
+    hub.CraftItem(m.GetCraftItemImprovement(types[0]), nullptr, false);
+    hub.ShowHidePanel(hub.craftPanel.Get());
+    engine.Frame(1.0 / 60.0);
+    int entriesShown = 0;
+    for (CraftTaskPanelUI* e : engine.scene().FindObjectsOfType<CraftTaskPanelUI>())
+        entriesShown += e->craftItem ? 1 : 0;
+    for (auto _ : state)
+        engine.Frame(1.0 / 60.0);
+    state.counters["entries"] = static_cast<double>(entriesShown);
+    state.counters["floating"] = static_cast<double>(hub.gamePanelsFolder->childCount());
+    fs::remove_all(content);
 }
 BENCHMARK(BM_HubUiFrame)->Unit(benchmark::kMicrosecond);
 

@@ -3,10 +3,14 @@
 #include "audio/ISoundMusic.h"
 #include "core/Logger.h"
 #include "core/Main.h"
+#include "core/config/IScriptableObjectData.h"
 #include "economy/ILootContainer.h"
+#include "economy/ItemImprovement.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "tutorial/Tutorial.h"
+#include "ui/UI.h"
 
 namespace rh {
 
@@ -32,14 +36,27 @@ GameObject* TapPanel::TapWorld(Vector2 screen) {
         return nullptr;
     GameObject& tapped = *hit->gameObject;
     lastTapped = tapped.ref();
+    if (Tutorial* tutorial = Tutorial::shared.Get(); tutorial && tutorial->isTutorialActive)
+        tutorial->SetGoal(&tapped);
     if (Logger* log = Logger::shared.Get())
         log->Log("TapPanel", "OnPointerClick", tapped.name());
 
+    // Each reaction is tested on its own: an object that is both a container and the train does both.
     for (GameObject* o = &tapped; o; o = o->parent())
         if (auto* container = o->GetComponent<ILootContainer>()) {
             container->OnPlayerTapObject();
             if (main && main->soundMusic)
                 main->soundMusic->PlaySound(SoundType::clickBtn);
+            break;
+        }
+    UI* ui = UI::shared.Get();
+    if (ui && tapped.CompareTag("TruckTrain"))
+        ui->ShowTruckTrainPanel();
+    for (GameObject* o = &tapped; o && ui; o = o->parent())
+        if (auto* item = o->GetComponent<ItemImprovement>()) {
+            IScriptableObjectData* so = item->GetSOData();
+            if (so && so->GetCraftItem() == ResourceType::kpp)
+                ui->ShowHidePanel(ui->kppPanel.Get());
             break;
         }
     return &tapped;

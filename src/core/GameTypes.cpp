@@ -34,6 +34,10 @@
 #include "ui/ResourceCountPanelUI.h"
 #include "ui/ResourcesPanelUI.h"
 #include "ui/TooltipScaleUpAnimation.h"
+#include "ui/CraftItemUI.h"
+#include "ui/CraftPanelUI.h"
+#include "ui/CraftTaskPanelUI.h"
+#include "ui/SimplePanel.h"
 
 namespace rh {
 
@@ -53,6 +57,10 @@ void RegisterGameTypes() {
     r.RegisterComponent<ResourceManager>("ResourceManager");
     r.RegisterComponent<UI>("UI");
     r.RegisterComponent<Tutorial>("Tutorial");
+    r.RegisterComponent<CraftTaskPanelUI>("CraftTaskPanelUI");
+    r.RegisterComponent<CraftItemUI>("CraftItemUI");
+    r.RegisterComponent<CraftPanelUI>("CraftPanelUI");
+    r.RegisterComponent<SimplePanel>("SimplePanel");
     r.RegisterComponent<ExpeditionTransportManager>("ExpeditionTransportManager");
     r.RegisterComponent<AdsHandler>("AdsHandler");
     r.RegisterComponent<Logger>("Logger");

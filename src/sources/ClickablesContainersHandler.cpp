@@ -326,14 +326,22 @@ void ClickablesContainersHandler::StartOpenContainer(ILootContainer* container,
         timer->StartTimer(CalculateTime(std::max(openTime, 0.0f), anim), 1);
         GameObject* badge = nullptr;
         SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
-        if (shared && shared->fillerPanelPrefab)
+        UI* hub = ui ? ui.Get() : UI::shared.Get();
+        // The badge floats over the opening point on the hub's canvas; the hub hands it its anchor.
+        if (shared && shared->fillerPanelPrefab && hub)
+            badge =
+                hub->CreateCraftPanelUI(shared->fillerPanelPrefab, point, point, hub->gamePanelsFolder.Get());
+        else if (shared && shared->fillerPanelPrefab)
             badge = engine().Instantiate(*shared->fillerPanelPrefab.get(), &gameObject());
         if (!badge)
             badge = scene().CreateGameObject("CraftFiller", &gameObject());
         auto* filler = badge->GetComponent<CraftFillerUI>();
-        if (!filler)
+        if (!filler) {
             filler = badge->AddComponent<CraftFillerUI>();
-        filler->SetParameters(point, point);
+            filler->SetParameters(point, point);
+        } else if (!hub) {
+            filler->SetParameters(point, point);
+        }
         container->SetCraftFillerUI(filler);
     }
     collector->SetCollectingAnimation(anim);

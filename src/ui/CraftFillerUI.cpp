@@ -1,20 +1,34 @@
 #include "ui/CraftFillerUI.h"
 
 #include "platform/scene/Scene.h"
-
-#include <algorithm>
+#include "platform/text/Numbers.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/FloatingPlacement.h"
 
 namespace rh {
 
-void CraftFillerUI::SetParameters(GameObject* target, GameObject* standPoint) {
-    item = target ? target->ref() : Ref<GameObject>();
-    point = standPoint ? standPoint->ref() : Ref<GameObject>();
+void CraftFillerUI::SetParameters(GameObject* caller, GameObject*) {
+    item = caller ? caller->ref() : Ref<GameObject>();
+    ChangePositionPanel(*this, item.Get());
 }
 
 void CraftFillerUI::SetValue(float v) {
-    value = std::clamp(v, 0.0f, 1.0f);
-    if (v == 1.0f && gameObject().scene())
+    if (Image* img = fillerImg.Get())
+        img->SetFillAmount(v);
+    if (Text* t = valueText.Get())
+        t->SetText(FormatGeneral(v * 100.0f) + "%");
+    if (v == 1.0f)
+        DestroyObject();
+}
+
+void CraftFillerUI::DestroyObject() {
+    if (gameObject().scene())
         scene().Destroy(&gameObject());
+}
+
+void CraftFillerUI::LateUpdate() {
+    ChangePositionPanel(*this, item.Get());
 }
 
 } // namespace rh

@@ -2,25 +2,31 @@
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/ICraftPanelUI.h"
 
 namespace rh {
 
 // The badge that shows how far an opening has come. The opened thing feeds it its progress every fixed
 // tick; the badge goes away by itself once the progress is complete.
-class CraftFillerUI : public Component {
+class CraftFillerUI : public Component, public ICraftPanelUI {
 public:
-    float value = 0;       // 0..1
-    Ref<GameObject> item;  // the object the badge follows
-    Ref<GameObject> point; // where over it the badge stands
+    Ref<Image> fillerImg;
+    Ref<Text> valueText;
+    Ref<GameObject> item; // the object the badge follows
 
-    void SetParameters(GameObject* target, GameObject* standPoint);
-    // Exactly 1 ends the badge.
+    // Anchors the badge to `caller` and places it at once.
+    void SetParameters(GameObject* caller, GameObject* point) override;
+    // Progress 0..1; exactly 1 ends the badge.
     void SetValue(float v);
+    void DestroyObject();
+    void LateUpdate() override;
 
     template <class V> static void Fields(V& v) {
-        v("value", &CraftFillerUI::value, kFieldRuntime);
+        v("fillerImg", &CraftFillerUI::fillerImg);
+        v("valueText", &CraftFillerUI::valueText);
         v("item", &CraftFillerUI::item, kFieldRuntime);
-        v("point", &CraftFillerUI::point, kFieldRuntime);
     }
 };
 

@@ -1,11 +1,15 @@
 #include "ui/FindNewResourcePanelUI.h"
 
+#include "tutorial/Tutorial.h"
+
 namespace rh {
 
 void FindNewResourcePanelUI::OnClickOKBtn() {
-    SetGoalOfCurrentTutorialStep();
+    if (!AllRefsSet())
+        SetRefs();
+    // The tutorial passes the goal on only while a step is current.
+    if (Tutorial* t = tutorial.Get())
+        t->SetGoal();
 }
-
-void FindNewResourcePanelUI::SetGoalOfCurrentTutorialStep() {}
 
 } // namespace rh

@@ -10,11 +10,6 @@ public:
     void OnClickOKBtn();
 
     template <class B> static void Methods(B& b) { b("OnClickOKBtn", &FindNewResourcePanelUI::OnClickOKBtn); }
-
-private:
-    // The tutorial has no steps yet, so there is no step to tell; this is where the pop-up's step will
-    // hear of the press once steps exist.
-    void SetGoalOfCurrentTutorialStep();
 };
 
 } // namespace rh

@@ -1,26 +1,118 @@
 #include "ui/UI.h"
 
+#include "audio/ISoundMusic.h"
+#include "core/Main.h"
 #include "core/MainRefs.inl"
 #include "core/config/IScriptableObjectData.h"
+#include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
+#include "expeditions/AbstractTransportManager.h"
+#include "persistence/SavingManager.h"
 #include "platform/io/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Localization.h"
+#include "platform/ui/RectTransform.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCraft.h"
 #include "survivors/ResourceManager.h"
+#include "tutorial/Tutorial.h"
+#include "ui/CraftTaskPanelUI.h"
 #include "ui/ICraftPanelUI.h"
 
+#include <algorithm>
+
 namespace rh {
+namespace {
+
+// The delay after a panel closes before its entries' reported costs are ranked.
+constexpr float kSortDelay = 0.1f;
+
+bool IsTrainPart(ResourceType t) {
+    return t == ResourceType::trainHeadTruck || t == ResourceType::trainTrailerFuel ||
+           t == ResourceType::trainTrailerHouse;
+}
+
+ResourceType CraftTypeOf(const ItemImprovement* item) {
+    IScriptableObjectData* so = item ? const_cast<ItemImprovement*>(item)->GetSOData() : nullptr;
+    return so ? so->GetCraftItem() : ResourceType::none;
+}
+
+void Show(const Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.Get(); g && g->activeSelf() != on)
+        g->SetActive(on);
+}
+
+bool Shown(const Ref<GameObject>& o) {
+    return o && o->activeSelf();
+}
+
+} // namespace
 
 void UI::Awake() {
     AnnounceService(this);
 }
 
+void UI::Start() {
+    MainRefs::Start();
+    // Every craft entry of the scene, including those of the craft list, which is authored hidden.
+    for (CraftTaskPanelUI* entry : scene().FindObjectsOfType<CraftTaskPanelUI>(true))
+        craftTaskPanelUIResourcePairs.insert(entry->craftResourceType, entry->RefAs<CraftTaskPanelUI>());
+    if (Main* m = main.Get()) {
+        m->OnItemCrafted.Add(RefAs<UI>(), [this](ItemImprovement* item) { OnItemCrafted(item); });
+        mediccenter = RefTo(m->GetCraftItemImprovement(ResourceType::medicalCenter));
+    }
+    // Open and close both panels once: the entries compute their displays, then report their costs, so
+    // the ready badges work from the first frames of the level.
+    for (GameObject* panel : {craftPanel.Get(), improveCollectorsPanel.Get()}) {
+        ShowHidePanel(panel);
+        ShowHidePanel(panel);
+    }
+}
+
+void UI::OnDestroy() {
+    if (Main* m = main.Get())
+        m->OnItemCrafted.Remove(static_cast<const void*>(this));
+}
+
 void UI::ShowHidePanel(GameObject* panel) {
     if (!panel)
         return;
+    const bool isCraftPanel = panel == craftPanel.Get();
+    if (isCraftPanel && !panel->activeSelf())
+        requaredResourcesList.clear();
     panel->SetActive(!panel->activeSelf());
+    if (isCraftPanel && !panel->activeSelf())
+        Invoke("SortRequaredResourcesList", kSortDelay);
+    if (panel == improveCollectorsPanel.Get() && !panel->activeSelf()) {
+        if (Tutorial* t = tutorial.Get(); t && t->HaveCurrentStepThisTag("persMovementUpgrade"))
+            t->SetGoal();
+        Invoke("SortRequaredFoodList", kSortDelay);
+    }
+}
+
+void UI::OnClickCraftBtn() {
+    ShowHidePanel(craftPanel.Get());
+    if (Tutorial* t = tutorial.Get(); t && t->isTutorialActive && craftBtn)
+        t->SetGoal(&craftBtn->gameObject());
+}
+
+void UI::OnClickUpgradeBtn() {
+    requaredFoodList.clear();
+    ShowHidePanel(improveCollectorsPanel.Get());
+    if (Tutorial* t = tutorial.Get(); t && t->isTutorialActive && improveCollectorsBtn)
+        t->SetGoal(&improveCollectorsBtn->gameObject());
+}
+
+void UI::OnClickExpeditionBtn() {
+    GameObject* panel = CreateCraftPanelUI(expeditionPanelPrefab, &gameObject(), nullptr, nullptr);
+    if (panel && popupFolder)
+        panel->SetParent(popupFolder.Get(), false);
+    // The vehicles of an expedition are not part of this level yet: there is no transport to look at.
+    if (!expeditionTransportManager)
+        Log::Error("UI: the expedition button was pressed in a level without an expedition manager");
 }
 
 void UI::CraftItem1(ItemImprovement* item, GameObject* target,
@@ -51,11 +143,11 @@ void UI::CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel
     if (!item)
         return;
     CraftItem1(item, target, {});
-    if (showHidePanel) {
-        GameObject* train = truckTrainCraftPanel.Get();
-        ShowHidePanel(train && train->activeSelf() ? train : craftPanel.Get());
-    }
-    if (craftPanelPrefab)
+    if (showHidePanel)
+        ShowHidePanel(Shown(truckTrainCraftPanel) ? truckTrainCraftPanel.Get() : craftPanel.Get());
+    // The progress panel follows the hub's craft item: only a craft that became it gets one (a survivor
+    // added while another craft runs would float a second panel over that other item).
+    if (craftPanelPrefab && craftItem.Get() == item)
         CreateCraftPanelUI(craftPanelPrefab, &gameObject(), nullptr, gamePanelsFolder.Get());
 }
 
@@ -74,6 +166,225 @@ GameObject* UI::CreateCraftPanelUI(const TemplateRef& tpl, GameObject* caller, G
     if (auto* panel = created->GetComponent<ICraftPanelUI>())
         panel->SetParameters(caller, point);
     return created;
+}
+
+void UI::OnItemCrafted(ItemImprovement* item) {
+    if (item && dynamic_cast<HumanCraft*>(item))
+        return;
+    craftItem.Reset();
+    SortRequaredResourcesList();
+    SortRequaredFoodList();
+    if (!item)
+        return;
+    const ResourceType type = CraftTypeOf(item);
+    if (type == ResourceType::trainFillFood || type == ResourceType::trainFillFuel)
+        CheckEndLevel();
+    else if (ISoundMusic* sound = soundMusic.Get())
+        sound->PlaySound(SoundType::craftFinished);
+}
+
+void UI::SortRequaredResourcesList() {
+    requaredResourcesListTemp.clear();
+    Main* m = main.Get();
+    for (const CraftItemNeedResources& entry : requaredResourcesList) {
+        // The ranking reads the first cost: an entry without one cannot be ranked.
+        if (entry.list.empty())
+            continue;
+        bool met = true;
+        if (entry.needOtherResourcesList)
+            for (const NeedOtherResource& need : *entry.needOtherResourcesList) {
+                ItemImprovement* required = m ? m->GetCraftItemImprovement(need.needResource) : nullptr;
+                if (!required || required->level < need.needResourceLevel) {
+                    met = false;
+                    break;
+                }
+            }
+        if (met)
+            requaredResourcesListTemp.push_back(entry);
+    }
+    std::stable_sort(requaredResourcesListTemp.begin(), requaredResourcesListTemp.end(),
+                     [](const CraftItemNeedResources& a, const CraftItemNeedResources& b) {
+                         return a.list.front().count < b.list.front().count;
+                     });
+}
+
+void UI::SortRequaredFoodList() {
+    requaredFoodListTemp.clear();
+    Main* m = main.Get();
+    for (const CollectorsUpgradeNeedResources& entry : requaredFoodList) {
+        if (!CheckMedicalCenter(entry.level))
+            continue;
+        if (entry.needCraftResource != ResourceType::none) {
+            ItemImprovement* building = m ? m->GetCraftItemImprovement(entry.needCraftResource) : nullptr;
+            if (!building || !building->IsEnable())
+                continue;
+        }
+        requaredFoodListTemp.push_back(entry);
+    }
+    std::stable_sort(requaredFoodListTemp.begin(), requaredFoodListTemp.end(),
+                     [](const CollectorsUpgradeNeedResources& a, const CollectorsUpgradeNeedResources& b) {
+                         return a.needFood < b.needFood;
+                     });
+}
+
+bool UI::CheckMedicalCenter(std::int32_t level) const {
+    const int centre = mediccenter ? mediccenter->level : 0;
+    return centre * 5 >= level + 1;
+}
+
+bool UI::TutorialBelow(std::string_view tag) const {
+    const Tutorial* t = tutorial.Get();
+    return t && t->isTutorialActive && t->step < t->GetStepByTag(tag);
+}
+
+void UI::Update() {
+    if (scene().name() == "VideoScene")
+        return;
+    Main* m = main.Get();
+    if (improveCollectorsBtn)
+        Show(improveCollectorsBtn->gameObject().ref(), mediccenter && mediccenter->IsEnable());
+    // The expedition manager has no button state yet; the button keeps its authored interactable flag.
+    if (AbstractTransportManager* expeditions = expeditionTransportManager.Get();
+        expeditions && expeditionText)
+        expeditionText->SetText(GetLocalizedString(expeditions->status, expeditions->status));
+    if (craftBtn) {
+        if (TutorialBelow("tutorial_8074"))
+            Show(craftBtn->gameObject().ref(), false);
+        craftBtn->SetInteractable(!craftItem);
+    }
+    if (dynamiteIcon)
+        Show(dynamiteIcon, !TutorialBelow("tutorial_2552") && !dynamiteIcon->CompareTag("DontShowOnStart"));
+    if (expeditionBtn)
+        Show(expeditionBtn->gameObject().ref(), !TutorialBelow("tutorial_9909"));
+
+    bool craftReady = !requaredResourcesListTemp.empty() && !craftItem && m &&
+                      !requaredResourcesListTemp.front().list.empty();
+    if (craftReady)
+        for (const CollectablesItemCount& cost : requaredResourcesListTemp.front().list)
+            if (!m->HaveAnyStorageThisResource(cost.resourceType, cost.count)) {
+                craftReady = false;
+                break;
+            }
+    Show(nextCraftItemReadyIcon, craftReady);
+    Show(nextSkillUpgradeReadyIcon,
+         !requaredFoodListTemp.empty() && m &&
+             m->HaveAnyStorageThisResource(ResourceType::food, requaredFoodListTemp.front().needFood));
+
+    if (dynamiteCountText) {
+        AbstractStorage* storage = m ? m->GetStorageWithThisResource(ResourceType::dynamite) : nullptr;
+        dynamiteCountText->SetText(
+            FormatGeneral(storage ? storage->GetStorageFillingSpace(ResourceType::dynamite) : 0.0f));
+    }
+    PlaceTrainPanelMini();
+}
+
+void UI::PlaceTrainPanelMini() {
+    GameObject* mini = truckTrainCraftPanelMini.Get();
+    if (!mini)
+        return;
+    ItemImprovement* truck = trainTruck.Get();
+    const Tutorial* t = tutorial.Get();
+    const bool show = truck && !IsTrainPart(CraftTypeOf(craftItem.Get())) &&
+                      (!t || t->step >= t->GetStepByTag("playerCloseTrainCraftPanel")) &&
+                      !Shown(truckTrainCraftPanel) && !Shown(howToUploadPanel);
+    if (mini->activeSelf() != show)
+        mini->SetActive(show);
+    if (!show)
+        return;
+    Camera* cam = Camera::MainIn(scene());
+    RectTransform* rt = RectTransform::Of(*mini);
+    if (!cam || !rt)
+        return;
+    const Vector3 screen = cam->WorldToScreenPoint(truck->gameObject().transform().position());
+    rt->SetScreenPosition(Vector2(screen.x, screen.y + 100.0f));
+}
+
+void UI::ShowTruckTrainPanel() {
+    const ResourceType running = CraftTypeOf(craftItem.Get());
+    if (IsTrainPart(running) || running == ResourceType::trainFillFuel ||
+        running == ResourceType::trainFillFood)
+        return;
+    ShowHidePanel(truckTrainCraftPanel.Get());
+}
+
+void UI::HideTruckTrainPanel() {
+    if (Tutorial* t = tutorial.Get();
+        t && t->HasCurrentStep() && t->step == t->GetStepByTag("playerCloseTrainCraftPanel"))
+        t->SetGoal();
+    ShowHidePanel(truckTrainCraftPanel.Get());
+}
+
+void UI::ImproveCollectors(HumanCraft* humanCraft, CollectAnimationType type, bool spendResources) {
+    if (!humanCraft) {
+        Log::Error("UI: a skill upgrade of " + EnumName(type) +
+                   " was asked for without the survivors' skill item");
+        return;
+    }
+    // The skill levels themselves are raised by the skill item; it has no upgrade step in this build.
+    Log::Error("UI: the skill upgrade of " + EnumName(type) + (spendResources ? " (paid)" : " (free)") +
+               " cannot be applied: \"" + humanCraft->gameObject().name() + "\" has no skill upgrades");
+}
+
+void UI::SetBtnInteractable(Button* button, bool on) {
+    if (button)
+        button->SetInteractable(on);
+}
+
+void UI::CheckEndLevel() {
+    Main* m = main.Get();
+    GameObject* panel = endGamePanel.Get();
+    if (!m || !panel)
+        return;
+    const int sceneIndex = m->GetSceneIndex();
+    const SavingManager* saving = m->savingManager.Get();
+    // The first scene never records itself as finished (its end loads the next scene), so a stored 0 is
+    // the fresh save's value there, not a finished first scene.
+    if (sceneIndex > 0 && saving && saving->savingData.finishedSceneIndex == sceneIndex)
+        return;
+    auto enabled = [m](ResourceType t) {
+        ItemImprovement* item = m->GetCraftItemImprovement(t);
+        return item && item->IsEnable();
+    };
+    if (!enabled(ResourceType::trainFillFood) || !enabled(ResourceType::trainFillFuel) ||
+        !enabled(ResourceType::trainHeadTruck))
+        return;
+    if (!m->HaveAnyStorageThisResource(ResourceType::trainAccumulator, 1) ||
+        !m->HaveAnyStorageThisResource(ResourceType::trainFuelTank, 1) ||
+        !m->HaveAnyStorageThisResource(ResourceType::trainWheel, static_cast<float>(trainWheelCount)))
+        return;
+    panel->SetActive(true);
+}
+
+void UI::OnClickEndLevelBtn(GameObject* buttonObject) {
+    Button* button = buttonObject ? buttonObject->GetComponent<Button>() : nullptr;
+    if (button)
+        button->SetInteractable(false);
+    Main* m = main.Get();
+    const int sceneIndex = m ? m->GetSceneIndex() : 0;
+    if (sceneIndex <= 0) {
+        // Scene progression is not part of this build: say so and let the player press again later.
+        Log::Error("UI: the level is complete but the next scene cannot be loaded in this build");
+        if (button)
+            button->SetInteractable(true);
+        return;
+    }
+    Show(endGamePanel, false);
+    Log::Error(
+        "UI: the level-completion present \"Level1CompletePresent\" is not authored; nothing is granted");
+    if (SavingManager* saving = m ? m->savingManager.Get() : nullptr)
+        saving->savingData.finishedSceneIndex = sceneIndex;
+}
+
+void UI::SendRequaredResourcesList(CraftItemNeedResources entry) {
+    requaredResourcesList.push_back(std::move(entry));
+}
+
+void UI::SendRequaredFoodCount(CollectorsUpgradeNeedResources entry) {
+    requaredFoodList.push_back(entry);
+}
+
+void UI::ClearRequaredResourcesList() {
+    requaredResourcesList.clear();
 }
 
 std::string UI::GetLocalizedString(std::string_view key, std::string_view defaultValue) {

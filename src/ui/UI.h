@@ -2,6 +2,7 @@
 #include "core/MainRefs.h"
 #include "core/OrderedMap.h"
 #include "core/Records.h"
+#include "economy/ItemImprovement.h"
 #include "platform/assets/Template.h"
 #include "platform/routines/Routine.h"
 #include "platform/ui/Button.h"
@@ -16,6 +17,7 @@
 namespace rh {
 
 class CraftTaskPanelUI;
+class HumanCraft;
 class IScriptableObjectData;
 class ItemImprovement;
 
@@ -62,8 +64,32 @@ public:
     std::vector<ResourceType> trainFillList;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
+    // The one way to open or close a main panel. Closing the craft list (or the skills panel) ranks the
+    // costs its entries report 0.1 s later, which is what the ready badges read.
     void ShowHidePanel(GameObject* panel);
+    void OnClickCraftBtn();
+    void OnClickUpgradeBtn();
+    void OnClickExpeditionBtn();
+    void OnItemCrafted(ItemImprovement* item);
+    // Cheapest first of the reported costs whose prerequisites are met; entries with no cost are left out.
+    void SortRequaredResourcesList();
+    // Cheapest first of the skill upgrades the medical centre and their building allow.
+    void SortRequaredFoodList();
+    // Each medical-centre level opens five skill levels.
+    bool CheckMedicalCenter(std::int32_t level) const;
+    void ImproveCollectors(HumanCraft* humanCraft, CollectAnimationType type, bool spendResources);
+    void ShowTruckTrainPanel();
+    void HideTruckTrainPanel();
+    void SetBtnInteractable(Button* button, bool on);
+    void CheckEndLevel();
+    void OnClickEndLevelBtn(GameObject* button);
+    void SendRequaredResourcesList(CraftItemNeedResources entry);
+    void SendRequaredFoodCount(CollectorsUpgradeNeedResources entry);
+    void ClearRequaredResourcesList();
     // Queues the craft of `item` for the survivors and floats a progress panel over it.
     void CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel);
     // Queues a craft that collects only the listed amounts; opens no panel.
@@ -115,6 +141,23 @@ public:
         v("trainWheelCount", &UI::trainWheelCount);
         v("trainFillList", &UI::trainFillList, kFieldRuntime);
     }
+    template <class B> static void Methods(B& b) {
+        b("ShowHidePanel", &UI::ShowHidePanel);
+        b("OnClickCraftBtn", &UI::OnClickCraftBtn);
+        b("OnClickUpgradeBtn", &UI::OnClickUpgradeBtn);
+        b("OnClickExpeditionBtn", &UI::OnClickExpeditionBtn);
+        b("ShowTruckTrainPanel", &UI::ShowTruckTrainPanel);
+        b("HideTruckTrainPanel", &UI::HideTruckTrainPanel);
+        b("CheckEndLevel", &UI::CheckEndLevel);
+        b("OnClickEndLevelBtn", &UI::OnClickEndLevelBtn);
+        b("SortRequaredResourcesList", &UI::SortRequaredResourcesList);
+        b("SortRequaredFoodList", &UI::SortRequaredFoodList);
+        b("ClearRequaredResourcesList", &UI::ClearRequaredResourcesList);
+    }
+
+private:
+    void PlaceTrainPanelMini();
+    bool TutorialBelow(std::string_view tag) const;
 };
 
 } // namespace rh

@@ -9,6 +9,7 @@
 #include "platform/ui/DragPanGesture.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PinchZoomGesture.h"
+#include "tutorial/Tutorial.h"
 
 namespace rh::test {
 namespace {
@@ -235,6 +236,28 @@ TEST_F(CameraGestureTest, ATapOpensWhatItHitsThroughPassingLayersAndADragEndingO
     DragOverFrames(0, at + Vector2(0, -120), at, 4);
     EXPECT_EQ(crate->taps, 1) << "a drag that ends on the crate is a pan, not a tap";
     EXPECT_EQ(TapPanel::TapWorld({5, 5}), nullptr) << "the sky";
+}
+
+TEST_F(CameraGestureTest, ATapRunsEveryReactionOfWhatItHitsAndTellsTheTutorial) {
+    LoadCamp(R"({"name": "Truck", "tag": "TruckTrain", "position": [0, 0.5, 0],
+                 "components": [{"type": "BoxCollider"}]},
+       {"name": "Services", "children": [
+         {"name": "UI", "components": [{"type": "UI", "truckTrainCraftPanel": "Canvas/TrainPanel"}]},
+         {"name": "Tutorial", "components": [{"type": "Tutorial", "stepTagsList": ["tapTheTruck", "done"]}]}]},
+       {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+         {"name": "TrainPanel", "active": false, "components": [{"type": "RectTransform"}]}]})");
+    auto* truck = engine_->scene().FindByPath("Truck")->AddComponent<TapCounter>();
+    Tutorial* tutorial = Tutorial::shared.Get();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->SetTutorialActivity();
+    std::vector<std::string> goals;
+    tutorial->OnSetGoalObject.Add([&](int, GameObject* o) { goals.push_back(o ? o->name() : "-"); });
+
+    const Vector3 s = cam->WorldToScreenPoint({0, 0.5f, 0});
+    ASSERT_NE(TapPanel::TapWorld({s.x, s.y}), nullptr);
+    EXPECT_EQ(truck->taps, 1) << "the container reaction";
+    EXPECT_TRUE(engine_->scene().FindByPath("Canvas/TrainPanel")->activeSelf()) << "and the train's";
+    EXPECT_EQ(goals, std::vector<std::string>{"Truck"});
 }
 
 TEST_F(CameraGestureTest, AFollowCameraWithALockedHeightKeepsItWhileTheTargetClimbs) {

@@ -15,7 +15,7 @@
 namespace rh {
 namespace {
 
-constexpr const char* kPanel = "Canvas/Tips/LootPanel(Clone)";
+constexpr const char* kPanel = "Canvas/TipsFolder/LootPanel(Clone)";
 
 class LootScenarios : public ::testing::Test {
 protected:

@@ -1,0 +1,237 @@
+#include "HubSceneTest.h"
+
+#include "platform/reflect/Enum.h"
+#include "platform/render/Camera.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/CraftFillerUI.h"
+#include "ui/CraftPanelUI.h"
+#include "ui/CraftTaskPanelUI.h"
+
+#include <cmath>
+#include <vector>
+
+namespace rh::test {
+namespace {
+
+std::string Entry(const std::string& name, const std::string& rest) {
+    return std::string(kCraftList) + name + "/" + rest;
+}
+
+TEST_F(HubScene, TheCraftListShowsEveryItemWithItsPriceLevelAndPrerequisite) {
+    // The workbench is built: its next level needs the material yard at level 2.
+    Item("Craft/Workbench")->level = 1;
+    OpenCraftList();
+    const std::string ui = DumpUi();
+    struct Row {
+        const char* entry;
+        const char* header;
+        const char* level;
+        const char* button;
+        std::vector<std::string> prices; // shown price blocks, in slot order
+    };
+    ItemImprovement* workbench = Item("Craft/Workbench");
+    auto workbenchPrice = [&](ResourceType t) {
+        return FormatGeneral(main().GetCraftPrice(t, workbench->GetSOData(), 1, workbench));
+    };
+    const Row rows[] = {
+        {"WorkbenchEntry",
+         "Workbench",
+         "lv:1",
+         "Need: buildingMaterialStorage 2",
+         {"BuildingMaterial " + workbenchPrice(ResourceType::buildingMaterial),
+          "Parts " + workbenchPrice(ResourceType::parts)}},
+        {"BackpackEntry", "Backpacks", "", "CRAFT", {"Parts 8", "Food 4"}},
+        {"MaterialYardEntry", "Material yard", "lv:1", "UPGRADE", {"BuildingMaterial 15"}},
+        {"FoodStoreEntry", "Food store", "lv:1", "UPGRADE", {"BuildingMaterial 18", "Parts 6"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.entry);
+        EXPECT_EQ(Label(Entry(r.entry, "Header")), r.header);
+        EXPECT_EQ(Label(Entry(r.entry, "Level")), r.level);
+        EXPECT_EQ(Label(Entry(r.entry, "CraftButton/Label")), r.button);
+        std::vector<std::string> shown;
+        for (const char* slot : {"BuildingMaterial", "Parts", "Food", "Fuel"})
+            if (Shown(Entry(r.entry, std::string("Prices/") + slot)))
+                shown.push_back(std::string(slot) + " " +
+                                Label(Entry(r.entry, std::string("Prices/") + slot + "/Count")));
+        EXPECT_EQ(shown, r.prices);
+        EXPECT_NE(ui.find("Header  text \"" + std::string(r.header) + "\""), std::string::npos) << ui;
+    }
+    // The unmet prerequisite covers the workbench's entry with the required item's level and name.
+    EXPECT_TRUE(Shown(Entry("WorkbenchEntry", "Mask")));
+    EXPECT_EQ(Label(Entry("WorkbenchEntry", "Mask/NeedLevel")), "lv:2");
+    EXPECT_EQ(Label(Entry("WorkbenchEntry", "Mask/NeedName")), "Material yard");
+    EXPECT_NE(ui.find("NeedName  text \"Material yard\""), std::string::npos) << ui;
+    EXPECT_FALSE(Shown(Entry("BackpackEntry", "Mask")));
+    EXPECT_EQ(Comp<Image>(Entry("BackpackEntry", "Icon"))->sprite, "icon_backPack");
+}
+
+TEST_F(HubScene, PriceLabelsAreRedUntilAStorageHoldsThePrice) {
+    OpenCraftList();
+    Text* wood = Comp<Text>(Entry("WorkbenchEntry", "Prices/BuildingMaterial/Count"));
+    EXPECT_EQ(wood->color, Color::red());
+    Stock(ResourceType::buildingMaterial, 15);
+    ASSERT_TRUE(Run("advance 0.05"));
+    EXPECT_EQ(wood->color, Color::white());
+    EXPECT_TRUE(Comp<Button>(Entry("WorkbenchEntry", "CraftButton"))->IsInteractable());
+}
+
+TEST_F(HubScene, PressingCraftQueuesTheJobAndFloatsAProgressPanelThatFollowsTheItem) {
+    Stock(ResourceType::buildingMaterial, 15);
+    OpenCraftList();
+    ItemImprovement* workbench = Item("Craft/Workbench");
+    ASSERT_TRUE(Run("click " + Entry("WorkbenchEntry", "CraftButton"))) << err.str();
+    EXPECT_FALSE(Shown("Canvas/CraftPanel")) << "the list closes on a press";
+    EXPECT_EQ(hub().craftItem.Get(), workbench);
+    EXPECT_TRUE(workbench->isInImproveProgress);
+    ASSERT_TRUE(Run("camp"));
+    EXPECT_NE(out.str().find("\"item\": \"Workbench\""), std::string::npos) << "survivors work for it\n"
+                                                                            << out.str();
+
+    ASSERT_TRUE(Run("advance 0.05"));
+    EXPECT_FALSE(Comp<Button>("Canvas/HubBar/CraftButton")->IsInteractable()) << "one craft at a time";
+    GameObject* folder = Obj("Canvas/GamePanels");
+    ASSERT_EQ(folder->childCount(), 1);
+    GameObject* panel = folder->GetChild(0);
+    auto* progress = panel->GetComponent<CraftPanelUI>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->craftItem.Get(), workbench);
+    EXPECT_TRUE(Shown(panel->Path() + "/Items/BuildingMaterialFiller"));
+    EXPECT_FALSE(Shown(panel->Path() + "/Items/PartsFiller"));
+    EXPECT_EQ(Label(panel->Path() + "/Items/BuildingMaterialFiller/Count"), "0/15");
+
+    // The panel stands 200 canvas units (the canvas is at scale 1 on this screen) over the item.
+    Camera* cam = Camera::MainIn(runner->engine().scene());
+    auto expectOverItem = [&] {
+        const Vector3 p = cam->WorldToScreenPoint(workbench->gameObject().transform().position());
+        const Vector2 at = RectTransform::Of(*panel)->ScreenPivot();
+        EXPECT_NEAR(at.x, p.x, 0.5f);
+        EXPECT_NEAR(at.y, p.y + 200.0f, 0.5f);
+        return at;
+    };
+    const Vector2 before = expectOverItem();
+    ASSERT_TRUE(Run("drag 270 300 170 500 6")) << err.str();
+    const Vector2 after = expectOverItem();
+    EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 20.0f) << "the camera moved";
+}
+
+TEST_F(HubScene, TheReadyBadgeLightsWhenTheCheapestCraftIsAffordableAndHidesWhenACraftStarts) {
+    const std::string badge = "Canvas/HubBar/CraftButton/ReadyBadge";
+    ASSERT_TRUE(Run("advance 0.2"));
+    EXPECT_FALSE(Shown(badge)) << "nothing is affordable at the start";
+    // The backpack is the cheapest next craft (8 parts and 4 food): one of the two is not enough.
+    Stock(ResourceType::parts, 8);
+    ASSERT_TRUE(Run("advance 0.05"));
+    EXPECT_FALSE(Shown(badge));
+    Stock(ResourceType::food, 4);
+    ASSERT_TRUE(Run("advance 0.05"));
+    EXPECT_TRUE(Shown(badge));
+    OpenCraftList();
+    ASSERT_TRUE(Run("click " + Entry("BackpackEntry", "CraftButton"))) << err.str();
+    ASSERT_TRUE(Run("advance 0.05"));
+    EXPECT_FALSE(Shown(badge));
+}
+
+TEST_F(HubScene, RussianChangesEveryWordOfTheHubAndTheCraftList) {
+    Item("Craft/Workbench")->level = 1;
+    OpenCraftList();
+    const std::string english = DumpUi();
+    ASSERT_TRUE(Run("language ru")) << err.str();
+    ASSERT_TRUE(Run("advance 0.05"));
+    const std::string russian = DumpUi();
+    // Line by line, every label with a letter in it reads differently; numbers stay.
+    std::istringstream en(english), ru(russian);
+    std::string a, b;
+    int words = 0;
+    while (std::getline(en, a) && std::getline(ru, b)) {
+        const auto at = a.find("text \"");
+        if (at == std::string::npos)
+            continue;
+        const std::string label = a.substr(at + 6);
+        if (label.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") == std::string::npos)
+            continue;
+        ++words;
+        EXPECT_NE(a, b) << "still English: " << a;
+    }
+    EXPECT_TRUE(en.eof() || !std::getline(en, a)) << "both dumps list the same elements";
+    EXPECT_GT(words, 10);
+    EXPECT_NE(russian.find("Верстак"), std::string::npos) << russian;
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+// The first level's hub is authored for a portrait phone and must also hold on a landscape window.
+TEST_F(HubScene, TheHubAndTheCraftListFitPortraitAndLandscapeScreens) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{540, 960}, Size{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        EventSystem* events = EventSystem::Of(runner->engine());
+        events->SetScreenSize(size.w, size.h);
+        OpenCraftList();
+        // Shown for the check: this level has neither dynamite nor a medical centre.
+        Obj("Canvas/DynamiteBlock")->SetActive(true);
+        Obj("Canvas/HubBar/SkillsButton")->SetActive(true);
+        events->Layout();
+        const Rect screen{0, 0, static_cast<float>(size.w), static_cast<float>(size.h)};
+        auto inside = [&](const std::string& path) {
+            const Rect r = RectTransform::Of(*Obj(path))->screenRect();
+            EXPECT_TRUE(r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+                        r.xMax() <= screen.xMax() + 0.5f && r.yMax() <= screen.yMax() + 0.5f)
+                << path << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        };
+        for (const char* path :
+             {"Canvas/HubBar/CraftButton", "Canvas/HubBar/ExpeditionButton", "Canvas/HubBar/SkillsButton",
+              "Canvas/CraftPanel/Window", "Canvas/CraftPanel/Window/CloseButton", "Canvas/DynamiteBlock"})
+            inside(path);
+        // Inside an entry the texts keep clear of the craft button.
+        const Rect header = RectTransform::Of(*Obj(Entry("WorkbenchEntry", "Header")))->screenRect();
+        const Rect description =
+            RectTransform::Of(*Obj(Entry("WorkbenchEntry", "Description")))->screenRect();
+        const Rect button = RectTransform::Of(*Obj(Entry("WorkbenchEntry", "CraftButton")))->screenRect();
+        EXPECT_LE(header.xMax(), button.x);
+        EXPECT_LE(description.xMax(), button.x);
+        inside(Entry("WorkbenchEntry", "CraftButton"));
+        CloseCraftList();
+    }
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+TEST_F(HubScene, AnOpeningShowsItsProgressBadgeOverTheContainerUntilItIsOpen) {
+    ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
+    ASSERT_TRUE(Run("open \"World/Wrecked Car\"")) << err.str();
+    GameObject* folder = Obj("Canvas/GamePanels");
+    for (int i = 0; i < 60 && folder->childCount() == 0; ++i)
+        ASSERT_TRUE(Run("advance 0.5"));
+    ASSERT_EQ(folder->childCount(), 1) << "a survivor started the opening";
+    ASSERT_TRUE(Run("advance 0.5"));
+    GameObject* badge = folder->GetChild(0);
+    auto* filler = badge->GetComponent<CraftFillerUI>();
+    ASSERT_NE(filler, nullptr);
+    const float fill = filler->fillerImg->fillAmount;
+    EXPECT_GT(fill, 0.0f);
+    EXPECT_LT(fill, 1.0f);
+    EXPECT_EQ(filler->valueText->text, FormatGeneral(fill * 100.0f) + "%");
+    Camera* cam = Camera::MainIn(runner->engine().scene());
+    const Vector3 p = cam->WorldToScreenPoint(filler->item->transform().position());
+    EXPECT_NEAR(RectTransform::Of(*badge)->ScreenPivot().y, p.y + 200.0f, 0.5f);
+    for (int i = 0; i < 120 && folder->childCount() > 0; ++i)
+        ASSERT_TRUE(Run("advance 0.5"));
+    EXPECT_EQ(folder->childCount(), 0) << "the badge goes once the container is open";
+}
+
+} // namespace
+} // namespace rh::test
