@@ -4,6 +4,7 @@
 #include "app/runner/Runner.h"
 
 #ifdef RH_HAS_DESKTOP
+#include "core/SharedObjects.h"
 #include "platform/sdl/DesktopWindow.h"
 #endif
 
@@ -81,6 +82,23 @@ std::optional<std::string> ParseWindowRequest(const std::vector<std::string>& ex
     return std::nullopt;
 }
 
+#ifdef RH_HAS_DESKTOP
+// The scene's authored icon names (SharedObjects' lists) name resource and path block types, which the
+// icon atlas draws under the types' own names.
+std::string AuthoredIconType(const std::string& sprite) {
+    const rh::SharedObjects* shared = rh::SharedObjects::shared.Get();
+    if (!shared)
+        return {};
+    for (const rh::CraftItemIcon& icon : shared->craftItemIcons)
+        if (icon.sprite == sprite)
+            return rh::EnumName(icon.resourceType);
+    for (const rh::PathBlockIcon& icon : shared->pathBlockIcons)
+        if (icon.sprite == sprite)
+            return rh::EnumName(icon.blockType);
+    return {};
+}
+#endif
+
 int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double duration) {
     if (options.script) {
         std::ifstream in(*options.script);
@@ -149,6 +167,7 @@ int main(int argc, char** argv) {
                 return 1;
             if (!runner.dataDir().empty())
                 window->SetScreenshotDir(runner.dataDir() / "screenshots");
+            window->SetSpriteResolver(AuthoredIconType);
             return window->Run(runner.engine(), std::cout, std::cerr);
         } else if (!request.needsWindow()) {
             std::cerr << "railhaven: playing headless instead\n";

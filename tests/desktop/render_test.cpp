@@ -1,12 +1,14 @@
 // The desktop build draws a small fixture scene offscreen; the test reads back pixels it can predict from
 // the scene: flat ground and box tops show their authored colours exactly, a half-transparent box blends
-// half and half with the ground, the outline shows its colour just outside its box, and the debug panel
-// has its colour and some text.
+// half and half with the ground, the outline shows its colour just outside its box, the debug panel
+// has its colour and some text, and the fixture's canvas (at twice its reference size) draws its widgets
+// where their rectangles are: fills, masks, button tints, icons and a label.
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +46,8 @@ public:
     int height() const { return h_; }
     // x from the left, y from the top.
     Rgb At(int x, int y) const {
-        const unsigned char* p = data_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
+        const unsigned char* p =
+            data_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
         return {p[0], p[1], p[2]};
     }
 
@@ -77,9 +80,10 @@ protected:
         // The offscreen driver needs no display; the dummy audio driver no sound card. The software GL
         // driver keeps allocations until the process ends, so a sanitizer build checks the game's
         // memory errors here but leaves leak checking to the engine's own tests.
-        cmd << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '"
-            << exe.string() << "' --content '"
-            << content.string() << "' --scene RenderFixture --size 960x540 --frames 3 --screenshot '"
+        cmd << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" SDL_VIDEODRIVER=offscreen "
+               "SDL_AUDIODRIVER=dummy '"
+            << exe.string() << "' --content '" << content.string()
+            << "' --scene RenderFixture --size 960x540 --frames 3 --screenshot '"
             << (dir_ / "out.png").string() << "' --data-dir '" << (dir_ / "data").string() << "' > '"
             << (dir_ / "log.txt").string() << "' 2>&1";
         int status = std::system(cmd.str().c_str());
@@ -98,13 +102,14 @@ protected:
         if (exitCode_ == kBuiltWithoutWindow)
             GTEST_SKIP() << "the game was built without its desktop window";
         std::ifstream log(dir_ / "log.txt");
-        std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-        ASSERT_EQ(exitCode_, 0) << text;
-        ASSERT_TRUE(image_->ok()) << text;
+        log_.assign((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(exitCode_, 0) << log_;
+        ASSERT_TRUE(image_->ok()) << log_;
         ASSERT_EQ(image_->width(), 960);
         ASSERT_EQ(image_->height(), 540);
     }
     const Image& image() const { return *image_; }
+    const std::string& log() const { return log_; }
 
     // The fixture's camera looks straight down over 10 world units of height: 54 pixels a unit, world
     // x to the right and z up, the origin in the middle.
@@ -116,6 +121,7 @@ protected:
     static inline fs::path dir_;
     static inline int exitCode_ = -1;
     static inline std::unique_ptr<Image> image_;
+    std::string log_;
 };
 
 TEST_F(DesktopRenderTest, GroundAndBoxTopsShowTheirAuthoredColours) {
@@ -150,6 +156,67 @@ TEST_F(DesktopRenderTest, DebugPanelHasItsColourAndText) {
             bright += (p.r + p.g + p.b) > 450;
         }
     EXPECT_GT(bright, 30) << "the scene's name is written in the panel";
+}
+
+// The fixture's canvas: 480 x 270 units on the 960 x 540 screen, so two pixels a unit; the panel spans
+// x 600..940 and y 300..530 (from the top) and holds one widget of each kind.
+constexpr Rgb kPanel{0x20, 0x50, 0xa0};
+
+TEST_F(DesktopRenderTest, CanvasWidgetsDrawWhereTheirRectanglesAre) {
+    struct Case {
+        const char* what;
+        int x, y;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"the panel", 610, 400, kPanel},
+        {"the panel's rounded corner shows the ground", 601, 529, {0x3c, 0x8c, 0x50}},
+        {"the bar's filled half", 670, 334, {0xe0, 0xc0, 0x20}},
+        {"the bar's empty half", 770, 334, kPanel},
+        {"the dial's first quarter (clockwise from the top)", 893, 325, {0x20, 0xe0, 0x40}},
+        {"the dial's last quarter", 871, 325, kPanel},
+        {"the dial's second quarter", 893, 347, kPanel},
+        {"the plus icon's centre, tinted", 744, 450, {0x00, 0xff, 0x00}},
+        {"the plus icon's empty corner", 726, 432, kPanel},
+        {"an unknown sprite draws its rectangle", 660, 450, {0x00, 0xff, 0xff}},
+        {"the mask's own image", 840, 445, {0x30, 0x30, 0x30}},
+        {"the masked child inside the mask", 900, 474, {0xff, 0x00, 0xff}},
+        {"the masked child past the mask's edge", 930, 474, kPanel},
+        {"the disabled button in its disabled tint (over an inactive sibling)", 680, 498, {204, 51, 51}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(image().At(c.x, c.y), c.want, 6)) << c.what << " at " << c.x << ", " << c.y;
+}
+
+TEST_F(DesktopRenderTest, LabelIsWrittenInsideItsRectangleAtItsScaledSizeAndAlignment) {
+    // The label's rectangle is x 620..920, y 372..420; its text is centred and 14 units (28 pixels) tall.
+    int count = 0, top = 540, bottom = 0;
+    long sumX = 0;
+    for (int y = 366; y < 426; ++y)
+        for (int x = 610; x < 930; ++x) {
+            const Rgb p = image().At(x, y);
+            if (p.r < 200 || p.g < 200 || p.b < 200)
+                continue;
+            ASSERT_TRUE(x >= 620 && x < 920 && y >= 372 && y < 420)
+                << "text outside its rectangle at " << x << ", " << y;
+            ++count;
+            sumX += x;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(count, 150) << "the label's text colour is drawn";
+    EXPECT_NEAR(static_cast<double>(sumX) / count, 770.0, 12.0) << "centred in its rectangle";
+    EXPECT_NEAR((top + bottom) / 2.0, 396.0, 6.0) << "centred vertically";
+    // Capitals and ascenders of a 28-pixel DejaVu Sans stand about 20 pixels tall.
+    EXPECT_GE(bottom - top, 16);
+    EXPECT_LE(bottom - top, 28);
+}
+
+TEST_F(DesktopRenderTest, UnknownSpriteIsReportedOnceWithItsImage) {
+    const std::string line = "no icon named \"noSuchIcon\" (image Canvas/Panel/Missing)";
+    const size_t first = log().find(line);
+    ASSERT_NE(first, std::string::npos) << log();
+    EXPECT_EQ(log().find(line, first + 1), std::string::npos) << "three frames, one report";
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "platform/sdl/DebugHud.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/IconAtlas.h"
+#include "platform/sdl/ImGuiLayer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlScreenSleep.h"
+#include "platform/sdl/UiPainter.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/ui/DragPanGesture.h"
 #include "platform/ui/EventSystem.h"
@@ -90,7 +93,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopOptions& options
     SDL_GetWindowSize(w->window_, &ww, &wh);
     SDL_GL_GetDrawableSize(w->window_, &w->drawableWidth_, &w->drawableHeight_);
     w->dpiScale_ = static_cast<float>(w->drawableWidth_) / static_cast<float>(std::max(ww, 1));
-    w->hud_ = std::make_unique<DebugHud>(w->window_, w->context_, w->dpiScale_, err);
+    w->imgui_ =
+        std::make_unique<ImGuiLayer>(w->window_, w->context_, w->dpiScale_, DebugHud::kFontPixels, err);
+    w->hud_ = std::make_unique<DebugHud>();
+    w->icons_ = std::make_unique<IconAtlas>();
+    if (!w->icons_->Upload())
+        err << "railhaven: the icon atlas cannot be uploaded; images draw as plain rectangles\n";
+    w->painter_ = std::make_unique<UiPainter>(w->imgui_->fonts(), w->icons_.get(), err);
     Services().SetScreenSleep(std::make_unique<SdlScreenSleep>());
     return w;
 }
@@ -98,7 +107,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopOptions& options
 DesktopWindow::~DesktopWindow() {
     // The game is gone by now; the null screen-sleep keeps no SDL state alive.
     Services().SetScreenSleep(nullptr);
+    // The ImGui context and the textures go while the OpenGL context is still there.
+    painter_.reset();
+    icons_.reset();
     hud_.reset();
+    imgui_.reset();
     if (context_)
         SDL_GL_DeleteContext(context_);
     if (window_)
@@ -116,7 +129,7 @@ PlatformBackends DesktopWindow::MakeBackends(const std::filesystem::path& conten
         renderer_ = gl.get();
         renderer_->SetOverlay([this] {
             if (Engine* e = Engine::Current())
-                hud_->Draw(*e, fps_);
+                DrawOverlay(*e);
         });
         b.renderer = std::move(gl);
     }
@@ -124,6 +137,18 @@ PlatformBackends DesktopWindow::MakeBackends(const std::filesystem::path& conten
     b.width = drawableWidth_;
     b.height = drawableHeight_;
     return b;
+}
+
+void DesktopWindow::SetSpriteResolver(std::function<std::string(const std::string&)> resolver) {
+    painter_->SetSpriteResolver(std::move(resolver));
+}
+
+void DesktopWindow::DrawOverlay(Engine& engine) {
+    imgui_->BeginFrame();
+    // The widget tree goes under every ImGui window, so the debug panel stays on top.
+    painter_->Paint(engine, imgui_->backgroundList(), imgui_->pixelsPerPoint());
+    hud_->Draw(engine, fps_);
+    imgui_->EndFrame();
 }
 
 void DesktopWindow::SyncSize(Engine& engine) {
@@ -142,8 +167,8 @@ bool DesktopWindow::PumpEvents(Engine& engine) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     PointerSpace space{static_cast<float>(drawableWidth_) / static_cast<float>(std::max(ww, 1)),
-                       static_cast<float>(drawableHeight_) / static_cast<float>(std::max(wh, 1)), drawableWidth_,
-                       drawableHeight_};
+                       static_cast<float>(drawableHeight_) / static_cast<float>(std::max(wh, 1)),
+                       drawableWidth_, drawableHeight_};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
@@ -178,11 +203,11 @@ bool DesktopWindow::PumpEvents(Engine& engine) {
             }
             continue;
         }
-        if (hud_->ProcessEvent(e))
+        if (imgui_->ProcessEvent(e))
             continue;
         FeedInput(e, space, input);
     }
-    if (input.GetKeyDown(Key::Escape))
+    if (input.GetKeyDown(Key::Escape) && !(backHandler_ && backHandler_(engine)))
         quit_ = true;
     if (input.GetKeyDown(Key::F12))
         screenshotKey_ = true;
@@ -207,7 +232,7 @@ void DesktopWindow::RenderFrame(Engine& engine, double delta) {
     // other scenes keep the window's own drag.
     if (Camera* cam = Camera::MainIn(engine.scene()))
         if (!cam->GetComponent<DragPanGesture>() && !cam->GetComponent<PinchZoomGesture>())
-            cameraDrag_.Apply(Input::Main(), *cam, hud_->wantsPointer() || PointerOnUi(engine));
+            cameraDrag_.Apply(Input::Main(), *cam, imgui_->wantsPointer() || PointerOnUi(engine));
     engine.Frame(delta);
 }
 
@@ -275,6 +300,7 @@ int DesktopWindow::RunBench(Engine& engine, std::ostream& out) {
         out << ", " << renderer_->stats().instances << " instances in " << renderer_->stats().drawCalls
             << " draw calls";
     out << "\n";
+    out << "  icon atlas drawn in " << icons_->buildMilliseconds() << " ms at start-up\n";
     line("wall time per frame", wall);
     line("main thread CPU per frame", thread);
     line("process CPU per frame", process);

@@ -3,6 +3,7 @@
 #include "platform/sdl/CameraDrag.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,9 @@ namespace rh {
 class Engine;
 class GlRenderer;
 class DebugHud;
+class IconAtlas;
+class ImGuiLayer;
+class UiPainter;
 
 struct DesktopOptions {
     int width = 540; // window points; 9:16 portrait by default
@@ -32,7 +36,8 @@ struct DesktopOptions {
 // SDL_VIDEODRIVER (the offscreen one needs no display at all).
 bool DisplayAvailable();
 
-// The game's window: SDL, an OpenGL 3.3 core context, the world renderer, the debug UI and the loop.
+// The game's window: SDL, an OpenGL 3.3 core context, the world renderer, the game's UI over it (the
+// widget tree, painted with Dear ImGui, and the debug panel) and the loop.
 //
 // Make the window, start the engine with MakeBackends(), then Run. The engine must be destroyed before
 // the window, which owns the OpenGL context its renderer draws with.
@@ -53,12 +58,20 @@ public:
     void SetScreenshotDir(std::filesystem::path dir) { options_.screenshotDir = std::move(dir); }
     bool fixedStep() const { return options_.screenshot || options_.benchFrames > 0; }
 
+    // Escape asks this first: true when it closed something (the top panel), and the game goes on;
+    // with no handler, or when it closed nothing, Escape quits.
+    using BackHandler = std::function<bool(Engine&)>;
+    void SetBackHandler(BackHandler handler) { backHandler_ = std::move(handler); }
+    // Maps authored sprite names the icon atlas does not know to ones it does.
+    void SetSpriteResolver(std::function<std::string(const std::string&)> resolver);
+
 private:
     explicit DesktopWindow(DesktopOptions options);
     // Handles the waiting events; false when the game should end.
     bool PumpEvents(Engine& engine);
     void SyncSize(Engine& engine);
     void RenderFrame(Engine& engine, double delta);
+    void DrawOverlay(Engine& engine);
     void Swap();
     bool WriteScreenshot(const std::filesystem::path& file, std::ostream& err);
     int RunScreenshot(Engine& engine, std::ostream& out, std::ostream& err);
@@ -68,7 +81,11 @@ private:
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::unique_ptr<ImGuiLayer> imgui_;
     std::unique_ptr<DebugHud> hud_;
+    std::unique_ptr<IconAtlas> icons_;
+    std::unique_ptr<UiPainter> painter_;
+    BackHandler backHandler_;
     GlRenderer* renderer_ = nullptr; // owned by the engine's render system
     CameraDrag cameraDrag_;
     double fps_ = 0.0;

@@ -26,6 +26,7 @@ public:
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    bool bold = false; // the bold face, for titles and numbers that must stand out
 
     Text() { raycastTarget = false; }
 
@@ -36,6 +37,7 @@ public:
         v("text", &Text::text);
         v("fontSize", &Text::fontSize);
         v("alignment", &Text::alignment);
+        v("bold", &Text::bold);
     }
 };
 
