@@ -10,6 +10,7 @@
 
 #include "platform/text/Numbers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -117,7 +118,8 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
 int main(int argc, char** argv) {
     rh::RunOptions options;
     if (auto error = rh::ParseRunOptions(
-            argc, argv, options, {"--duration", "--screenshot", "--frames", "--bench-frames", "--size"})) {
+            argc, argv, options,
+            {"--duration", "--screenshot", "--frames", "--bench-frames", "--size", "--debug-hud"})) {
         std::cerr << "railhaven: " << *error << "\n";
         return 64;
     }
@@ -130,7 +132,9 @@ int main(int argc, char** argv) {
                   << "  --screenshot FILE render --frames frames, write the last as a PNG and exit\n"
                   << "  --frames N        frames before the screenshot (default 3)\n"
                   << "  --bench-frames N  render N frames as fast as possible and print the frame times\n"
-                  << "keys: Escape quits, F12 writes a screenshot to the data folder\n";
+                  << "  --debug-hud       show the frame-rate panel from the start\n"
+                  << "keys: Escape quits, F3 shows the frame-rate panel, F12 writes a screenshot to the\n"
+                  << "data folder\n";
         return 0;
     }
     if (options.contentDir.empty())
@@ -158,6 +162,8 @@ int main(int argc, char** argv) {
         desktop.benchFrames = request.benchFrames;
         desktop.width = request.width;
         desktop.height = request.height;
+        desktop.debugHud =
+            std::find(options.extra.begin(), options.extra.end(), "--debug-hud") != options.extra.end();
         if (!HasDisplay()) {
             std::cerr << "railhaven: no display found; playing headless\n";
         } else if (auto window = rh::DesktopWindow::Open(desktop, std::cerr)) {
@@ -168,6 +174,17 @@ int main(int argc, char** argv) {
             if (!runner.dataDir().empty())
                 window->SetScreenshotDir(runner.dataDir() / "screenshots");
             window->SetSpriteResolver(AuthoredIconType);
+            // A script sets the scene up before the window takes over: opening a panel for a
+            // screenshot, or playing a while first.
+            if (options.script) {
+                std::ifstream in(*options.script);
+                if (!in) {
+                    std::cerr << "railhaven: cannot open script " << options.script->string() << "\n";
+                    return 66;
+                }
+                if (const int rc = runner.RunScript(in, std::cout, std::cerr); rc != 0)
+                    return rc;
+            }
             return window->Run(runner.engine(), std::cout, std::cerr);
         } else if (!request.needsWindow()) {
             std::cerr << "railhaven: playing headless instead\n";

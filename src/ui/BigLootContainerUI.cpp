@@ -109,6 +109,8 @@ void BigLootContainerUI::SetRequirements(bool canOpen, ResourceType need, int ne
         else if (shared && need != ResourceType::none)
             sprite = shared->GetResourceSprite(need);
         icon->sprite = sprite;
+        // No sprite means no icon, not a blank square over the circle.
+        icon->SetEnabled(!sprite.empty());
     }
     if (needLevel >= 1)
         SetText(needLevelText, "lv:" + std::to_string(needLevel));

@@ -83,7 +83,7 @@ protected:
         cmd << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" SDL_VIDEODRIVER=offscreen "
                "SDL_AUDIODRIVER=dummy '"
             << exe.string() << "' --content '" << content.string()
-            << "' --scene RenderFixture --size 960x540 --frames 3 --screenshot '"
+            << "' --scene RenderFixture --size 960x540 --frames 3 --debug-hud --screenshot '"
             << (dir_ / "out.png").string() << "' --data-dir '" << (dir_ / "data").string() << "' > '"
             << (dir_ / "log.txt").string() << "' 2>&1";
         int status = std::system(cmd.str().c_str());

@@ -69,5 +69,31 @@ TEST_F(UiWorldAnchor, APanelMadeInTheMiddleOfAFrameIsPlacedInThatFrame) {
     EXPECT_NEAR(rt->ScreenPivot().y, Expected().y, 1e-2f);
 }
 
+TEST_F(UiWorldAnchor, APanelKeptOnScreenSlidesInsideAtTheEdgesOnly) {
+    auto* anchor = Get<WorldAnchoredPanel>("Canvas/Panel");
+    anchor->keepOnScreen = true;
+    struct Case {
+        const char* where;
+        Vector3 crate;
+    };
+    // The crate well inside, past the left and right edges, and below the bottom.
+    const Case cases[] = {
+        {"inside", {3, 0, 4}}, {"left", {-40, 0, 4}}, {"right", {40, 0, 4}}, {"below", {0, 0, -30}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        At("Crate")->transform().SetPosition(c.crate);
+        Frames(1);
+        const Rect r = panel->screenRect();
+        EXPECT_GE(r.x, -1e-3f);
+        EXPECT_LE(r.xMax(), 1080 + 1e-3f);
+        EXPECT_GE(r.y, -1e-3f);
+        EXPECT_LE(r.yMax(), 1920 + 1e-3f);
+        if (std::string(c.where) == "inside") {
+            EXPECT_NEAR(panel->ScreenPivot().x, Expected().x, 1e-2f);
+            EXPECT_NEAR(panel->ScreenPivot().y, Expected().y, 1e-2f);
+        }
+    }
+}
+
 } // namespace
 } // namespace rh::test

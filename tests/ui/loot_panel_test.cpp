@@ -54,6 +54,8 @@ TEST_P(LootPanelRequirements, ShowWhatIsNeededAndWhetherItCanBeOpened) {
     EXPECT_EQ(Shown("NeedLevelCircle"), c.levelCircle);
     EXPECT_EQ(Shown("NoToolsNeeded"), c.noTools);
     EXPECT_EQ(InPanel<Image>("NeedItem/Icon")->sprite, c.icon);
+    EXPECT_EQ(InPanel<Image>("NeedItem/Icon")->enabled(), !std::string(c.icon).empty())
+        << "no sprite, no icon";
     EXPECT_EQ(OpenInteractable(), c.canOpen);
     EXPECT_EQ(InPanel<Image>("NeedItem")->color == Panel()->unableToOpenColor, !c.canOpen);
 }

@@ -96,6 +96,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopOptions& options
     w->imgui_ =
         std::make_unique<ImGuiLayer>(w->window_, w->context_, w->dpiScale_, DebugHud::kFontPixels, err);
     w->hud_ = std::make_unique<DebugHud>();
+    w->hud_->SetVisible(options.debugHud);
     w->icons_ = std::make_unique<IconAtlas>();
     if (!w->icons_->Upload())
         err << "railhaven: the icon atlas cannot be uploaded; images draw as plain rectangles\n";
@@ -211,6 +212,8 @@ bool DesktopWindow::PumpEvents(Engine& engine) {
         quit_ = true;
     if (input.GetKeyDown(Key::F12))
         screenshotKey_ = true;
+    if (input.GetKeyDown(Key::F3))
+        hud_->SetVisible(!hud_->visible());
     return !quit_;
 }
 

@@ -30,6 +30,8 @@ struct DesktopOptions {
     int benchFrames = 0;
     // Where F12 writes its screenshots.
     std::filesystem::path screenshotDir = ".";
+    // The frame-rate and scene panel in the corner; F3 shows and hides it.
+    bool debugHud = false;
 };
 
 // True when SDL can be asked for a window: an X or Wayland display, or a video driver named in

@@ -654,6 +654,8 @@ constexpr IconAlias kAliases[] = {
     {"doubleSpeed", "bonusSpeed"},
     {"goldenDrop", "bonusGoldenDrop"},
     {"moreSurvivors", "bonusSurvivors"},
+    {"noToolsNeeded", "check"},
+    {"info", "star"},
 };
 
 } // namespace

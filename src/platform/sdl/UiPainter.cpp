@@ -209,17 +209,42 @@ void UiPainter::PaintObject(GameObject& obj, Frame& f) {
             PaintObject(*child, f);
 }
 
+namespace {
+// Frame sprites name a shape, not a picture: the panels, buttons, counters and bars of the hub's kit
+// draw as rounded rectangles of their colour, and rings and badges as discs.
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+int FrameShape(std::string_view sprite) {
+    if (sprite.find("circle") != std::string_view::npos || StartsWith(sprite, "badge") ||
+        sprite == "slider_handle")
+        return UiPainter::kDisc;
+    for (std::string_view kit : {"panel", "button", "btn", "counter", "slider"})
+        if (StartsWith(sprite, kit))
+            return UiPainter::kPlainFrame;
+    return UiPainter::kUnknownSprite;
+}
+} // namespace
+
 int UiPainter::IconCell(const std::string& sprite, const GameObject& owner) {
     if (auto it = iconCells_.find(sprite); it != iconCells_.end())
         return it->second;
-    std::optional<int> cell = icons_ ? icons_->Find(sprite) : std::nullopt;
+    // "icon_food" is the food icon: authored names may carry the kit's prefix.
+    const std::string_view bare =
+        StartsWith(sprite, "icon_") ? std::string_view(sprite).substr(5) : std::string_view(sprite);
+    std::optional<int> cell = icons_ ? icons_->Find(bare) : std::nullopt;
     if (!cell && spriteResolver_)
         if (std::string other = spriteResolver_(sprite); !other.empty() && icons_)
             cell = icons_->Find(other);
-    if (!cell && reported_.insert(sprite).second)
-        log_ << "railhaven: no icon named \"" << sprite << "\" (image " << owner.Path()
-             << "); drawing a plain rectangle\n";
-    return iconCells_[sprite] = cell.value_or(-1);
+    if (!cell) {
+        const int shape = FrameShape(sprite);
+        if (shape != kUnknownSprite)
+            return iconCells_[sprite] = shape;
+        if (reported_.insert(sprite).second)
+            log_ << "railhaven: no icon named \"" << sprite << "\" (image " << owner.Path()
+                 << "); drawing a plain rectangle\n";
+    }
+    return iconCells_[sprite] = cell.value_or(kUnknownSprite);
 }
 
 void UiPainter::PaintImage(const Image& image, const RectTransform& rt, Frame& f) {
@@ -230,8 +255,9 @@ void UiPainter::PaintImage(const Image& image, const RectTransform& rt, Frame& f
     const ImU32 col = ToImColor(colour);
     const int cell = image.sprite.empty() ? -1 : IconCell(image.sprite, image.gameObject());
     const bool icon = cell >= 0 && icons_ && icons_->texture() != 0;
-    const float radius = std::min(kCornerRadius * rt.screenScale().y / f.pixelsPerPoint.y,
-                                  std::min(box.width(), box.height()) * 0.5f);
+    const float radius = cell == kDisc ? std::min(box.width(), box.height()) * 0.5f
+                                       : std::min(kCornerRadius * rt.screenScale().y / f.pixelsPerPoint.y,
+                                                  std::min(box.width(), box.height()) * 0.5f);
     const float amount = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (amount <= 0)
         return;

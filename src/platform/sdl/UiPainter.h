@@ -36,6 +36,10 @@ class UiFonts;
 // It reads the tree and draws; the pointer events stay the event system's.
 class UiPainter {
 public:
+    // What IconCell answers for sprites the atlas does not draw.
+    static constexpr int kUnknownSprite = -1; // a rounded rectangle, reported once
+    static constexpr int kPlainFrame = -2;    // a kit frame (panel, button, bar): a rounded rectangle
+    static constexpr int kDisc = -3;          // a ring or badge: a disc
     // Corner radius of plain rectangles, canvas units.
     static constexpr float kCornerRadius = 6.0f;
 
@@ -59,6 +63,7 @@ private:
     void PaintImage(const Image& image, const RectTransform& rt, Frame& f);
     void PaintText(const Text& text, const RectTransform& rt, Frame& f);
     // The icon's cell, or -1 (logged the first time) when the atlas has no such name.
+    // The atlas cell of a sprite, or one of the shapes below for names that are not pictures.
     int IconCell(const std::string& sprite, const GameObject& owner);
 
     const UiFonts& fonts_;

@@ -34,7 +34,36 @@ bool WorldAnchoredPanel::Place() {
     if (!p || !rt)
         return false;
     rt->SetScreenPosition({p->x, p->y}, screenOffset);
+    if (keepOnScreen)
+        KeepOnScreen(*rt);
     return true;
+}
+
+namespace {
+// How far [lo, hi] must move to lie inside [0, size]; nothing when it is wider than that.
+float Inside(float lo, float hi, float size) {
+    if (hi - lo > size)
+        return 0.0f;
+    if (lo < 0.0f)
+        return -lo;
+    if (hi > size)
+        return size - hi;
+    return 0.0f;
+}
+} // namespace
+
+void WorldAnchoredPanel::KeepOnScreen(RectTransform& rt) {
+    EventSystem* es = EventSystem::Of(engine());
+    if (!es)
+        return;
+    const Vector2 screen = es->ScreenSize();
+    const Rect r = rt.screenRect();
+    const Vector2 shift{Inside(r.x, r.xMax(), screen.x), Inside(r.y, r.yMax(), screen.y)};
+    const Vector2 scale = rt.screenScale();
+    if ((shift.x == 0.0f && shift.y == 0.0f) || scale.x == 0.0f || scale.y == 0.0f)
+        return;
+    rt.anchoredPosition += Vector2(shift.x / scale.x, shift.y / scale.y);
+    rt.Relayout();
 }
 
 void WorldAnchoredPanel::LateUpdate() {

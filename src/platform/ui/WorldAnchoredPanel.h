@@ -9,11 +9,14 @@
 namespace rh {
 
 class Camera;
+class RectTransform;
 
 // Keeps a UI element over a point of the world: every frame, after the world has moved, its pivot is
 // put at the main camera's projection of the target's position (plus worldOffset), then moved by
 // screenOffset canvas units — a panel floating 200 units above a building. With no target the fixed
-// worldPoint is followed; a target that is gone leaves the panel where it last stood.
+// worldPoint is followed; a target that is gone leaves the panel where it last stood. With keepOnScreen
+// a panel whose point nears an edge slides back inside the screen instead of being cut by it (a panel
+// larger than the screen keeps its place along that axis).
 class WorldAnchoredPanel : public Component {
 public:
     Ref<GameObject> target;
@@ -21,6 +24,7 @@ public:
     Vector3 worldOffset;
     Vector2 screenOffset;
     bool followWorldPoint = false; // follow worldPoint when there is no target
+    bool keepOnScreen = false;
 
     void SetTarget(GameObject* t, Vector2 offset);
     void LateUpdate() override;
@@ -35,7 +39,11 @@ public:
         v("worldOffset", &WorldAnchoredPanel::worldOffset);
         v("screenOffset", &WorldAnchoredPanel::screenOffset);
         v("followWorldPoint", &WorldAnchoredPanel::followWorldPoint);
+        v("keepOnScreen", &WorldAnchoredPanel::keepOnScreen);
     }
+
+private:
+    void KeepOnScreen(RectTransform& rt);
 };
 
 } // namespace rh
