@@ -6,6 +6,7 @@
 #ifdef RH_HAS_DESKTOP
 #include "core/SharedObjects.h"
 #include "platform/sdl/DesktopWindow.h"
+#include "ui/UI.h"
 #endif
 
 #include "platform/text/Numbers.h"
@@ -174,6 +175,10 @@ int main(int argc, char** argv) {
             if (!runner.dataDir().empty())
                 window->SetScreenshotDir(runner.dataDir() / "screenshots");
             window->SetSpriteResolver(AuthoredIconType);
+            window->SetBackHandler([](rh::Engine&) {
+                rh::UI* ui = rh::UI::shared.Get();
+                return ui && ui->CloseTopPanel();
+            });
             // A script sets the scene up before the window takes over: opening a panel for a
             // screenshot, or playing a while first.
             if (options.script) {

@@ -15,10 +15,12 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Localization.h"
 #include "platform/ui/RectTransform.h"
+#include "sources/ClickablesContainersHandler.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCraft.h"
 #include "survivors/ResourceManager.h"
 #include "tutorial/Tutorial.h"
+#include "ui/BigLootContainerUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/ICraftPanelUI.h"
 
@@ -113,6 +115,36 @@ void UI::OnClickExpeditionBtn() {
     // The vehicles of an expedition are not part of this level yet: there is no transport to look at.
     if (!expeditionTransportManager)
         Log::Error("UI: the expedition button was pressed in a level without an expedition manager");
+}
+
+bool UI::CloseTopPanel() {
+    if (GameObject* popups = popupFolder.Get(); popups && popups->childCount() > 0) {
+        scene().Destroy(popups->GetChild(popups->childCount() - 1));
+        return true;
+    }
+    ClickablesContainersHandler* handler = clickablesContainersHandler
+                                               ? clickablesContainersHandler.Get()
+                                               : ClickablesContainersHandler::shared.Get();
+    if (handler && handler->lootContainerPanel) {
+        if (auto* loot = handler->lootContainerPanel->GetComponent<BigLootContainerUI>())
+            loot->OnClickCloseBtn();
+        else
+            handler->CloseLootPanel();
+        return true;
+    }
+    for (const Ref<GameObject>* panel :
+         {&howToUploadPanel, &languagePanel, &rateUsPanel, &settingsPanel, &kppPanel, &truckTrainCraftPanel,
+          &improveCollectorsPanel, &craftPanel}) {
+        GameObject* p = panel->Get();
+        if (!p || !p->activeSelf())
+            continue;
+        if (panel == &truckTrainCraftPanel)
+            HideTruckTrainPanel();
+        else
+            ShowHidePanel(p);
+        return true;
+    }
+    return false;
 }
 
 void UI::CraftItem1(ItemImprovement* item, GameObject* target,

@@ -82,6 +82,9 @@ public:
     // Each medical-centre level opens five skill levels.
     bool CheckMedicalCenter(std::int32_t level) const;
     void ImproveCollectors(HumanCraft* humanCraft, CollectAnimationType type, bool spendResources);
+    // The back key: closes the panel the player most likely looks at — a pop-up, the loot panel, then
+    // the hub's windows from the most nested out. False when nothing was open.
+    bool CloseTopPanel();
     void ShowTruckTrainPanel();
     void HideTruckTrainPanel();
     void SetBtnInteractable(Button* button, bool on);

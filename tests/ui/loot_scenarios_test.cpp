@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/ServiceLocator.h"
 #include "sources/SmallLootContainer.h"
+#include "ui/UI.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,21 @@ TEST_F(LootScenarios, ATapOnTheScreenOpensThePanelButADragEndingThereDoesNot) {
     ASSERT_TRUE(Run("drag 540 1500 " + at)) << err.str();
     ASSERT_TRUE(Run("advance 0.1"));
     EXPECT_EQ(Find(kPanel), nullptr) << "the drag's release is no tap";
+}
+
+TEST_F(LootScenarios, TheBackKeyClosesTheLootPanelFirstThenTheCraftList) {
+    ASSERT_TRUE(Run("click \"Canvas/HubBar/CraftButton\"")) << err.str();
+    ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
+    ASSERT_NE(Find(kPanel), nullptr);
+    UI* ui = UI::shared.Get();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->CloseTopPanel());
+    ASSERT_TRUE(Run("advance 0.1"));
+    EXPECT_EQ(Find(kPanel), nullptr);
+    EXPECT_TRUE(Find("Canvas/CraftPanel")->activeSelf());
+    EXPECT_TRUE(ui->CloseTopPanel());
+    EXPECT_FALSE(Find("Canvas/CraftPanel")->activeSelf());
+    EXPECT_FALSE(ui->CloseTopPanel()) << "nothing left to close: the back key may quit";
 }
 
 TEST_F(LootScenarios, SwitchingToRussianChangesThePanelsTexts) {
