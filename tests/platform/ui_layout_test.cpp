@@ -128,5 +128,47 @@ TEST_F(UiTest, SettingAScreenPositionPutsThePivotThere) {
     EXPECT_EQ(badge->screenRect(), Rect(240, 550, 120, 60));
 }
 
+// Each element keeps the list of elements it lays out between passes; every way the tree can change must
+// show in the next pass.
+TEST_F(UiTest, EveryChangeToTheTreeShowsInTheNextPass) {
+    LoadCanvas(
+        Element("P",
+                "\"anchorMin\": [0, 0], \"anchorMax\": [0, 0], \"pivot\": [0, 0], \"sizeDelta\": [200, 200]",
+                "", Element("A", "\"sizeDelta\": [20, 20]")) +
+        "," +
+        Element("Q", "\"anchorMin\": [1, 1], \"anchorMax\": [1, 1], \"pivot\": [1, 1], "
+                     "\"sizeDelta\": [100, 100]"));
+    events->Layout();
+    auto laidOutAt = [&](RectTransform* rt) {
+        const int before = rt->drawOrder();
+        events->Layout();
+        return rt->drawOrder() != before; // each pass numbers the elements it reaches afresh
+    };
+    RectTransform* a = Rt("Canvas/P/A");
+    ASSERT_TRUE(laidOutAt(a));
+
+    At("Canvas/P/A")->SetActive(false);
+    EXPECT_FALSE(laidOutAt(a)) << "switched off";
+    At("Canvas/P/A")->SetActive(true);
+    EXPECT_TRUE(laidOutAt(a)) << "switched back on";
+
+    At("Canvas/P/A")->SetParent(At("Canvas/Q"), false);
+    events->Layout();
+    EXPECT_EQ(a->screenRect().center(), Rt("Canvas/Q")->screenRect().center()) << "moved under Q";
+
+    GameObject* plain = scene().CreateGameObject("Plain", At("Canvas/P"));
+    GameObject* b = scene().CreateGameObject("B", plain);
+    RectTransform* rb = b->AddComponent<RectTransform>();
+    rb->sizeDelta = {10, 10};
+    events->Layout();
+    EXPECT_EQ(rb->screenRect().center(), Rt("Canvas/P")->screenRect().center())
+        << "added under a plain node, laid out in P's space";
+
+    scene().Destroy(rb);
+    EXPECT_FALSE(laidOutAt(rb)) << "destroyed, not yet freed";
+    engine->Frame(kFrame); // freed: the next pass must not reach it
+    events->Layout();
+}
+
 } // namespace
 } // namespace rh::test

@@ -14,6 +14,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 GameObject::~GameObject() {
     // Children and components die with their owner; mark them gone before anything else runs.
     Kill();
+    StructureChanged();
     components_.clear();
     children_.clear();
 }
@@ -68,6 +69,7 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
+    StructureChanged();
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (parent_)
         list = &parent_->children_;
@@ -103,6 +105,7 @@ std::string GameObject::Path() const {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    StructureChanged();
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (parent_)
         list = &parent_->children_;
@@ -150,6 +153,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 }
 
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    StructureChanged();
     assert(child && !child->scene_ && !child->parent_);
     if (scene_)
         return scene_->Adopt(std::move(child), this, false);
@@ -163,6 +167,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on)
         return;
     activeSelf_ = on;
+    StructureChanged();
     if (scene_)
         RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -191,6 +196,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c, const ComponentType* type) {
+    StructureChanged();
     assert(c);
     Component* raw = c.get();
     raw->owner_ = this;

@@ -20,6 +20,7 @@ GameObject* Scene::CreateGameObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> root, GameObject* parent, bool worldPositionStays) {
+    GameObject::StructureChanged();
     assert(root && !root->scene_);
     GameObject* raw = root.get();
     Vector3 pos = raw->transform_.localPosition();
@@ -284,6 +285,7 @@ void Scene::Destroy(GameObject* obj, float delay) {
         return;
     }
     // Lookups skip the whole subtree from now on, components included, not only the named root.
+    GameObject::StructureChanged();
     obj->Walk([](GameObject& o) {
         o.destroyRequested_ = true;
         for (auto& c : o.components_)
@@ -306,10 +308,12 @@ void Scene::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyRequested_ = true;
+    GameObject::StructureChanged();
     destroyQueue_.push_back(RefTo<Object>(c));
 }
 
 void Scene::TearDown(GameObject* obj) {
+    GameObject::StructureChanged();
     std::vector<GameObject*> subtree;
     obj->Walk([&](GameObject& o) {
         o.destroyRequested_ = true;
@@ -377,6 +381,7 @@ void Scene::FlushDestroys(double now) {
                 }
                 c->destroyed_ = true;
                 Unregister(c);
+                GameObject::StructureChanged();
                 std::erase_if(owner->components_,
                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
             }
@@ -387,6 +392,7 @@ void Scene::FlushDestroys(double now) {
 }
 
 void Scene::Clear(bool keepSurvivors) {
+    GameObject::StructureChanged();
     clearing_ = true;
     // Looking every doomed component up in the type lists would cost the square of the scene; the
     // lists are rebuilt on the next lookup instead.

@@ -76,7 +76,31 @@ void RectTransform::Layout(const Rect& parentRect, const Map& parentMap, int& or
         inner.rect = clip.on ? Intersect(clip.rect, screenRect_) : screenRect_;
         inner.on = true;
     }
-    LayoutChildren(gameObject(), localRect_, map, order, inner);
+    for (RectTransform* child : LayoutChildrenNow())
+        child->Layout(localRect_, map, order, inner);
+}
+
+const std::vector<RectTransform*>& RectTransform::LayoutChildrenNow() {
+    // Each pass visits every element; finding each one's element among its components again was most
+    // of the pass.
+    if (layoutChildrenEpoch_ != GameObject::StructureEpoch()) {
+        layoutChildren_.clear();
+        CollectLayoutChildren(gameObject(), layoutChildren_);
+        layoutChildrenEpoch_ = GameObject::StructureEpoch();
+    }
+    return layoutChildren_;
+}
+
+void RectTransform::CollectLayoutChildren(const GameObject& obj, std::vector<RectTransform*>& out) {
+    for (int i = 0, n = obj.childCount(); i < n; ++i) {
+        GameObject* child = obj.GetChild(i);
+        if (!child->activeSelf())
+            continue;
+        if (RectTransform* rt = Of(*child))
+            out.push_back(rt);
+        else
+            CollectLayoutChildren(*child, out);
+    }
 }
 
 void RectTransform::LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order,

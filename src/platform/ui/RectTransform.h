@@ -4,6 +4,9 @@
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace rh {
 
 class Canvas;
@@ -101,6 +104,12 @@ private:
     Vector2 anchorReference_; // the anchors' reference point for the pivot, in the parent's space
     Vector2 scale_{1.0f, 1.0f};
     int drawOrder_ = -1;
+    // The elements laid out in this one's space, in drawing order (plain nodes in between pass it on),
+    // as the scene's structure stood at layoutChildrenEpoch_.
+    const std::vector<RectTransform*>& LayoutChildrenNow();
+    static void CollectLayoutChildren(const GameObject& obj, std::vector<RectTransform*>& out);
+    std::vector<RectTransform*> layoutChildren_;
+    std::uint64_t layoutChildrenEpoch_ = ~std::uint64_t{0};
 };
 
 } // namespace rh
