@@ -101,15 +101,19 @@ std::string AuthoredIconType(const std::string& sprite) {
 }
 #endif
 
-int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double duration) {
-    if (options.script) {
-        std::ifstream in(*options.script);
-        if (!in) {
-            std::cerr << "railhaven: cannot open script " << options.script->string() << "\n";
-            return 66;
-        }
-        return runner.RunScript(in, std::cout, std::cerr);
+// The runner's exit code for the script's commands; 66 when the file cannot be opened.
+int RunScriptFile(rh::Runner& runner, const std::filesystem::path& script) {
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "railhaven: cannot open script " << script.string() << "\n";
+        return 66;
     }
+    return runner.RunScript(in, std::cout, std::cerr);
+}
+
+int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double duration) {
+    if (options.script)
+        return RunScriptFile(runner, *options.script);
     rh::AutoplayBot().Play(runner, duration, std::cout);
     std::cout << "played " << duration << " s of " << options.scene << "\n";
     return 0;
@@ -181,15 +185,9 @@ int main(int argc, char** argv) {
             });
             // A script sets the scene up before the window takes over: opening a panel for a
             // screenshot, or playing a while first.
-            if (options.script) {
-                std::ifstream in(*options.script);
-                if (!in) {
-                    std::cerr << "railhaven: cannot open script " << options.script->string() << "\n";
-                    return 66;
-                }
-                if (const int rc = runner.RunScript(in, std::cout, std::cerr); rc != 0)
+            if (options.script)
+                if (const int rc = RunScriptFile(runner, *options.script); rc != 0)
                     return rc;
-            }
             return window->Run(runner.engine(), std::cout, std::cerr);
         } else if (!request.needsWindow()) {
             std::cerr << "railhaven: playing headless instead\n";

@@ -1,75 +1,43 @@
 // The loot panel on the first level, driven as a player would through the runner: a tap shows it, its
 // open button sends survivors, an opened car floats what it holds, a drag is no tap, and the texts follow
 // the language.
-#include "app/runner/Runner.h"
-#include "platform/input/Input.h"
+#include "FirstLevelTest.h"
 #include "platform/render/Camera.h"
-#include "platform/services/ServiceLocator.h"
 #include "sources/SmallLootContainer.h"
 #include "ui/UI.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
-namespace rh {
+namespace rh::test {
 namespace {
 
 constexpr const char* kPanel = "Canvas/TipsFolder/LootPanel(Clone)";
 
-class LootScenarios : public ::testing::Test {
+class LootScenarios : public FirstLevelTest {
 protected:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("rh-loot-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        RunOptions o;
-        o.contentDir = RH_DEFAULT_CONTENT_DIR;
-        o.dataDir = data;
-        runner = std::make_unique<Runner>(o);
-        std::ostringstream startErr;
-        ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
+        FirstLevelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Run("advance 1")) << err.str();
     }
-    void TearDown() override {
-        runner.reset();
-        Services().SetLocalisation(nullptr);
-        Input::Main().Reset();
-        std::filesystem::remove_all(data);
-    }
-    bool Run(const std::string& line) {
-        out.str("");
-        err.str("");
-        return runner->Execute(line, out, err);
-    }
-    std::string Ui() {
-        EXPECT_TRUE(Run("dump ui"));
-        return out.str();
-    }
-    GameObject* Find(const std::string& path) { return runner->engine().scene().FindByPath(path); }
     float SurvivorDistanceToCar() {
-        const Vector3 car = Find("World/Wrecked Car/LootPoint")->transform().position();
+        const Vector3 car = Obj("World/Wrecked Car/LootPoint")->transform().position();
         float nearest = 1e9f;
-        for (GameObject* s : Find("Collectors")->Children())
+        for (GameObject* s : Obj("Collectors")->Children())
             nearest = std::min(nearest, (s->transform().position() - car).Magnitude());
         return nearest;
     }
     std::string CarOnScreen() {
         const Vector3 p = Camera::MainIn(runner->engine().scene())
-                              ->WorldToScreenPoint(Find("World/Wrecked Car")->transform().position());
+                              ->WorldToScreenPoint(Obj("World/Wrecked Car")->transform().position());
         return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
     }
-
-    std::filesystem::path data;
-    std::unique_ptr<Runner> runner;
-    std::ostringstream out, err;
 };
 
 TEST_F(LootScenarios, ATapShowsThePanelAndOpenSendsSurvivorsThere) {
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
-    const std::string ui = Ui();
+    const std::string ui = DumpUi();
     EXPECT_NE(ui.find("Title  text \"Wrecked car\""), std::string::npos) << ui;
     EXPECT_NE(ui.find("OpenBtn  image \"btn_open\"  button (interactable)\n        Text  text \"Open\""),
               std::string::npos)
@@ -78,14 +46,14 @@ TEST_F(LootScenarios, ATapShowsThePanelAndOpenSendsSurvivorsThere) {
 
     const float before = SurvivorDistanceToCar();
     ASSERT_TRUE(Run(std::string("click \"") + kPanel + "/OpenBtn\"")) << err.str();
-    EXPECT_TRUE(Find("World/Wrecked Car")->GetComponent<SmallLootContainer>()->IsInHackProcess());
+    EXPECT_TRUE(Obj("World/Wrecked Car")->GetComponent<SmallLootContainer>()->IsInHackProcess());
     ASSERT_TRUE(Run("advance 2"));
-    EXPECT_EQ(Find(kPanel), nullptr) << "the panel closes on open";
+    EXPECT_EQ(Obj(kPanel), nullptr) << "the panel closes on open";
     EXPECT_LT(SurvivorDistanceToCar(), before - 1) << "a survivor walks to the car";
 
     ASSERT_TRUE(Run("advance 30"));
-    EXPECT_TRUE(Find("World/Wrecked Car")->GetComponent<SmallLootContainer>()->IsHacked());
-    const std::string opened = Ui();
+    EXPECT_TRUE(Obj("World/Wrecked Car")->GetComponent<SmallLootContainer>()->IsHacked());
+    const std::string opened = DumpUi();
     EXPECT_NE(opened.find("ResourcePanel(Clone)"), std::string::npos) << opened;
     EXPECT_NE(opened.find("Icon  image \"icon_parts\"\n        Count  text \"10\""), std::string::npos)
         << opened;
@@ -95,40 +63,40 @@ TEST_F(LootScenarios, ATapOnTheScreenOpensThePanelButADragEndingThereDoesNot) {
     const std::string at = CarOnScreen();
     ASSERT_TRUE(Run("tap-screen " + at)) << err.str();
     EXPECT_NE(out.str().find("world World/Wrecked Car"), std::string::npos) << out.str();
-    ASSERT_NE(Find(kPanel), nullptr);
+    ASSERT_NE(Obj(kPanel), nullptr);
     ASSERT_TRUE(Run(std::string("click \"") + kPanel + "/CloseBtn\"")) << err.str();
     ASSERT_TRUE(Run("advance 0.1"));
-    ASSERT_EQ(Find(kPanel), nullptr);
+    ASSERT_EQ(Obj(kPanel), nullptr);
 
     ASSERT_TRUE(Run("drag 540 1500 " + at)) << err.str();
     ASSERT_TRUE(Run("advance 0.1"));
-    EXPECT_EQ(Find(kPanel), nullptr) << "the drag's release is no tap";
+    EXPECT_EQ(Obj(kPanel), nullptr) << "the drag's release is no tap";
 }
 
 TEST_F(LootScenarios, TheBackKeyClosesTheLootPanelFirstThenTheCraftList) {
     ASSERT_TRUE(Run("click \"Canvas/HubBar/CraftButton\"")) << err.str();
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
-    ASSERT_NE(Find(kPanel), nullptr);
+    ASSERT_NE(Obj(kPanel), nullptr);
     UI* ui = UI::shared.Get();
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(ui->CloseTopPanel());
     ASSERT_TRUE(Run("advance 0.1"));
-    EXPECT_EQ(Find(kPanel), nullptr);
-    EXPECT_TRUE(Find("Canvas/CraftPanel")->activeSelf());
+    EXPECT_EQ(Obj(kPanel), nullptr);
+    EXPECT_TRUE(Obj("Canvas/CraftPanel")->activeSelf());
     EXPECT_TRUE(ui->CloseTopPanel());
-    EXPECT_FALSE(Find("Canvas/CraftPanel")->activeSelf());
+    EXPECT_FALSE(Obj("Canvas/CraftPanel")->activeSelf());
     EXPECT_FALSE(ui->CloseTopPanel()) << "nothing left to close: the back key may quit";
 }
 
 TEST_F(LootScenarios, SwitchingToRussianChangesThePanelsTexts) {
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\""));
     ASSERT_TRUE(Run("language ru"));
-    const std::string ui = Ui();
+    const std::string ui = DumpUi();
     EXPECT_NE(ui.find("Title  text \"Разбитая машина\""), std::string::npos) << ui;
     EXPECT_NE(ui.find("Text  text \"Открыть\""), std::string::npos) << ui;
     ASSERT_TRUE(Run("language en"));
-    EXPECT_NE(Ui().find("Text  text \"Open\""), std::string::npos);
+    EXPECT_NE(DumpUi().find("Text  text \"Open\""), std::string::npos);
 }
 
 } // namespace
-} // namespace rh
+} // namespace rh::test

@@ -105,15 +105,10 @@ void RectTransform::CollectLayoutChildren(const GameObject& obj, std::vector<Rec
 
 void RectTransform::LayoutChildren(GameObject& obj, const Rect& rect, const Map& map, int& order,
                                    const Clip& clip) {
-    for (int i = 0, n = obj.childCount(); i < n; ++i) {
-        GameObject* child = obj.GetChild(i);
-        if (!child->activeSelf())
-            continue;
-        if (RectTransform* rt = Of(*child))
-            rt->Layout(rect, map, order, clip);
-        else
-            LayoutChildren(*child, rect, map, order, clip); // a plain node passes its parent's space on
-    }
+    std::vector<RectTransform*> children;
+    CollectLayoutChildren(obj, children);
+    for (RectTransform* child : children)
+        child->Layout(rect, map, order, clip);
 }
 
 void RectTransform::Relayout() {

@@ -1,0 +1,60 @@
+#pragma once
+// The runner in this process on the shipped first level, with a fresh data folder per test: the level's
+// UI as the player meets it, driven by the runner's commands.
+#include "app/runner/Runner.h"
+#include "platform/input/Input.h"
+#include "platform/services/ServiceLocator.h"
+#include "platform/ui/Localization.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace rh::test {
+
+class FirstLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = std::filesystem::temp_directory_path() /
+               ("rh-level-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data);
+        RunOptions o;
+        o.contentDir = RH_DEFAULT_CONTENT_DIR;
+        o.dataDir = data;
+        runner = std::make_unique<Runner>(o);
+        std::ostringstream startErr;
+        ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
+    }
+    void TearDown() override {
+        runner.reset();
+        Localization::SetLanguage(Localization::kDefaultLanguage);
+        Services().SetLocalisation(nullptr);
+        Input::Main().Reset();
+        std::filesystem::remove_all(data);
+    }
+    bool Run(const std::string& line) {
+        out.str("");
+        err.str("");
+        return runner->Execute(line, out, err);
+    }
+    std::string DumpUi() {
+        EXPECT_TRUE(Run("dump ui")) << err.str();
+        return out.str();
+    }
+    GameObject* Obj(const std::string& path) { return runner->engine().scene().FindByPath(path); }
+    template <class T> T* Comp(const std::string& path) {
+        GameObject* o = Obj(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<Runner> runner;
+    std::ostringstream out, err;
+};
+
+} // namespace rh::test
