@@ -109,11 +109,8 @@ bool Main::IsPointBehindObstacle(Vector3 centre, Vector3 point, float radius,
     const Vector3 dir = (to - from).Normalized();
     if (dir == Vector3::zero())
         return false;
-    for (const auto& hit :
-         Physics::RaycastAll(Ray{from, dir}, length, LayerMask::Everything, QueryTriggers::Ignore))
-        if (hit.gameObject != centreObject)
-            return true;
-    return false;
+    return Physics::RaycastAny(Ray{from, dir}, length, LayerMask::Everything, QueryTriggers::Ignore,
+                               centreObject);
 }
 
 Vector3 Main::GetAgentCirclePosition(GameObject* target, float radius, GameObject& collector,

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -118,11 +120,18 @@ void CompareQueries(PhysicsSystem& physics, SceneMaker& m, int count) {
         auto gridHit = physics.Raycast(ray, dist, mask, triggers);
         auto gridAll = physics.RaycastAll(ray, dist, mask, triggers);
         auto gridOverlap = physics.OverlapSphere(center, radius, mask, triggers);
+        // Half the time the nearest hit's object is the one excepted, so the answer rests on the rest.
+        const GameObject* except = i % 2 && !gridAll.empty() ? gridAll.front().gameObject : nullptr;
+        const bool gridAny = physics.RaycastAny(ray, dist, mask, triggers, except);
         physics.useBroadPhase = false;
         auto bruteHit = physics.Raycast(ray, dist, mask, triggers);
         auto bruteAll = physics.RaycastAll(ray, dist, mask, triggers);
         auto bruteOverlap = physics.OverlapSphere(center, radius, mask, triggers);
+        const bool expectAny = std::any_of(bruteAll.begin(), bruteAll.end(),
+                                           [&](const RaycastHit& h) { return h.gameObject != except; });
         physics.useBroadPhase = true;
+
+        EXPECT_EQ(gridAny, expectAny);
 
         ExpectSameHit(gridHit, bruteHit);
         ASSERT_EQ(gridAll.size(), bruteAll.size());

@@ -339,6 +339,26 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDista
     return hits;
 }
 
+bool PhysicsSystem::RaycastAny(const Ray& ray, float maxDistance, int mask, QueryTriggers triggers,
+                               const GameObject* except) {
+    if (!useBroadPhase)
+        return IPhysicsWorld::RaycastAny(ray, maxDistance, mask, triggers, except);
+    const Vector3 dir = ray.direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(maxDistance >= 0.0f))
+        return false;
+    FlushPending();
+    bool found = false;
+    grid_.VisitRay(
+        ray.origin, dir, maxDistance,
+        [&](std::uint32_t slot) {
+            if (!found && entries_[slot].collider && &entries_[slot].collider->gameObject() != except)
+                found = SlotHit(slot, ray.origin, dir, maxDistance, mask, triggers).has_value();
+        },
+        [&](float) { return found; });
+    ReplaceStale();
+    return found;
+}
+
 std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius, int mask,
                                                     QueryTriggers triggers) {
     std::vector<Collider*> out;
@@ -383,6 +403,12 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, int mask, Q
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int mask, QueryTriggers triggers) {
     IPhysicsWorld* w = World();
     return w ? w->RaycastAll(ray, maxDistance, mask, triggers) : std::vector<RaycastHit>{};
+}
+
+bool RaycastAny(const Ray& ray, float maxDistance, int mask, QueryTriggers triggers,
+                const GameObject* except) {
+    IPhysicsWorld* w = World();
+    return w && w->RaycastAny(ray, maxDistance, mask, triggers, except);
 }
 
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int mask, QueryTriggers triggers) {

@@ -60,6 +60,8 @@ public:
                                       QueryTriggers triggers) override;
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int mask,
                                        QueryTriggers triggers) override;
+    bool RaycastAny(const Ray& ray, float maxDistance, int mask, QueryTriggers triggers,
+                    const GameObject* except) override;
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int mask,
                                          QueryTriggers triggers) override;
 
@@ -182,6 +184,8 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfiniteD
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
                                    int mask = LayerMask::Everything,
                                    QueryTriggers triggers = QueryTriggers::Collide);
+bool RaycastAny(const Ray& ray, float maxDistance, int mask, QueryTriggers triggers,
+                const GameObject* except = nullptr);
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int mask = LayerMask::Everything,
                                      QueryTriggers triggers = QueryTriggers::Collide);
 } // namespace Physics
