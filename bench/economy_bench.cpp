@@ -150,9 +150,8 @@ void BM_CampTick(benchmark::State& state) {
 BENCHMARK(BM_CampTick)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same camp grown with its people: one heap per five survivors (at least 200) and one storage per
-// 25 (at least 4), so the crowd around each heap and each storage stays the same. On the fixed camp
-// above, a thousand survivors queue at four storages, and every standing-point ray near a storage
-// crosses hundreds of colleagues; this variant separates that crowding from the cost per survivor.
+// 25 (at least 4). On the fixed camp above, a thousand survivors queue at four storages; this variant
+// separates that crowding from the cost per survivor.
 void BM_CampTickGrown(benchmark::State& state) {
     const int survivors = static_cast<int>(state.range(0));
     RunCampTick(state, survivors, std::max(200, survivors / 5), std::max(4, 2 * (survivors / 50)));

@@ -182,10 +182,11 @@ TEST_P(BroadPhaseSeeds, AnswersLikeTestingEveryCollider) {
     Steps(1);
     CompareQueries(*physics, m, 300);
 
-    // Move, rescale, disable and re-enable some, edit shapes; after the next step the answers agree again.
-    for (int i = 0; i < 120; ++i) {
+    // Move, rescale, disable and re-enable some, edit shapes, turn solids into triggers and back; after
+    // the next step the answers agree again.
+    for (int i = 0; i < 150; ++i) {
         Collider* c = all[static_cast<size_t>(m.Int(0, static_cast<int>(all.size()) - 1))];
-        switch (i % 4) {
+        switch (i % 5) {
         case 0:
             c->transform().SetPosition(m.Point(60));
             break;
@@ -194,6 +195,9 @@ TEST_P(BroadPhaseSeeds, AnswersLikeTestingEveryCollider) {
             break;
         case 2:
             c->SetEnabled(!c->enabled());
+            break;
+        case 3:
+            c->isTrigger = !c->isTrigger;
             break;
         default:
             if (auto* s = dynamic_cast<SphereCollider*>(c))

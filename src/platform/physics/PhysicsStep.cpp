@@ -1,7 +1,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/scene/Scene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +104,7 @@ void PhysicsSystem::Push(BodyState& body, Vector3 delta) {
         e.pushed = true;
         Translate(e.shape, delta);
         e.bounds.center += delta;
-        grid_.Update(slot, e.bounds);
+        Place(slot);
     }
 }
 
@@ -131,9 +131,11 @@ void PhysicsSystem::FindContacts(float dt) {
             Bounds reach = entries_[self].bounds;
             reach.Expand(2.0f * contactOffset);
             scratch_.clear();
-            grid_.VisitBounds(reach, [&](std::uint32_t other) {
-                if (other != self)
-                    scratch_.push_back(other);
+            ForGrids(QueryTriggers::Collide, [&](const UniformGrid& grid) {
+                grid.VisitBounds(reach, [&](std::uint32_t other) {
+                    if (other != self)
+                        scratch_.push_back(other);
+                });
             });
             std::sort(scratch_.begin(), scratch_.end(), byId);
             for (std::uint32_t other : scratch_) {

@@ -46,7 +46,8 @@ bool SamePose(const Transform& t, Vector3 p, Quaternion r, Vector3 s) {
 
 } // namespace
 
-PhysicsSystem::PhysicsSystem(Engine& engine, float cellSize) : engine_(&engine), grid_(cellSize) {
+PhysicsSystem::PhysicsSystem(Engine& engine, float cellSize)
+    : engine_(&engine), solids_(cellSize), triggers_(cellSize) {
     // Colliders and bodies already live when the system arrives join now.
     for (Collider* c : engine.scene().FindObjectsOfType<Collider>())
         if (c->isActiveAndEnabled())
@@ -98,7 +99,8 @@ void PhysicsSystem::Unregister(Collider& c) {
         return;
     auto slot = static_cast<std::uint32_t>(c.physicsSlot_);
     c.physicsSlot_ = -1;
-    grid_.Remove(slot);
+    solids_.Remove(slot);
+    triggers_.Remove(slot);
     entries_[slot] = Entry{};
     freeSlots_.push_back(slot);
 }
@@ -193,11 +195,21 @@ void PhysicsSystem::Refresh(std::uint32_t slot) {
         e.ancestors.push_back(snap(o));
     if (!placed || oldParent != e.self.parent || oldDepth != e.ancestors.size())
         ResolveBody(e);
-    grid_.Update(slot, e.bounds);
+    Place(slot);
+}
+
+void PhysicsSystem::Place(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    const bool trigger = e.collider->isTrigger;
+    if (trigger != e.trigger)
+        (e.trigger ? triggers_ : solids_).Remove(slot);
+    e.trigger = trigger;
+    (trigger ? triggers_ : solids_).Update(slot, e.bounds);
 }
 
 bool PhysicsSystem::Changed(const Entry& e) const {
-    if (e.pushed || !SamePose(*e.transform, e.self.localPosition, e.self.localRotation, e.self.localScale))
+    if (e.pushed || e.trigger != e.collider->isTrigger ||
+        !SamePose(*e.transform, e.self.localPosition, e.self.localRotation, e.self.localScale))
         return true;
     const GameObject* o = e.self.parent;
     if (o != e.collider->gameObject().parent())
@@ -278,15 +290,17 @@ std::optional<RaycastHit> PhysicsSystem::SlotHit(std::uint32_t slot, Vector3 o, 
 std::optional<RaycastHit> PhysicsSystem::RaycastGrid(Vector3 o, Vector3 dir, float maxDistance, int mask,
                                                      QueryTriggers triggers) {
     std::optional<RaycastHit> best;
-    grid_.VisitRay(
-        o, dir, maxDistance,
-        [&](std::uint32_t slot) {
-            if (auto h = SlotHit(slot, o, dir, maxDistance, mask, triggers);
-                h && (!best || Before(*h, *best)))
-                best = h;
-        },
-        // A hit before the cell's far side cannot be beaten by anything further along.
-        [&](float tExit) { return best && best->distance < tExit; });
+    ForGrids(triggers, [&](const UniformGrid& grid) {
+        grid.VisitRay(
+            o, dir, maxDistance,
+            [&](std::uint32_t slot) {
+                if (auto h = SlotHit(slot, o, dir, maxDistance, mask, triggers);
+                    h && (!best || Before(*h, *best)))
+                    best = h;
+            },
+            // A hit before the cell's far side cannot be beaten by anything further along.
+            [&](float tExit) { return best && best->distance < tExit; });
+    });
     ReplaceStale();
     return best;
 }
@@ -294,13 +308,15 @@ std::optional<RaycastHit> PhysicsSystem::RaycastGrid(Vector3 o, Vector3 dir, flo
 std::vector<RaycastHit> PhysicsSystem::RaycastAllGrid(Vector3 o, Vector3 dir, float maxDistance, int mask,
                                                       QueryTriggers triggers) {
     std::vector<RaycastHit> hits;
-    grid_.VisitRay(
-        o, dir, maxDistance,
-        [&](std::uint32_t slot) {
-            if (auto h = SlotHit(slot, o, dir, maxDistance, mask, triggers))
-                hits.push_back(*h);
-        },
-        [](float) { return false; });
+    ForGrids(triggers, [&](const UniformGrid& grid) {
+        grid.VisitRay(
+            o, dir, maxDistance,
+            [&](std::uint32_t slot) {
+                if (auto h = SlotHit(slot, o, dir, maxDistance, mask, triggers))
+                    hits.push_back(*h);
+            },
+            [](float) { return false; });
+    });
     ReplaceStale();
     std::sort(hits.begin(), hits.end(), Before);
     return hits;
@@ -348,13 +364,17 @@ bool PhysicsSystem::RaycastAny(const Ray& ray, float maxDistance, int mask, Quer
         return false;
     FlushPending();
     bool found = false;
-    grid_.VisitRay(
-        ray.origin, dir, maxDistance,
-        [&](std::uint32_t slot) {
-            if (!found && entries_[slot].collider && &entries_[slot].collider->gameObject() != except)
-                found = SlotHit(slot, ray.origin, dir, maxDistance, mask, triggers).has_value();
-        },
-        [&](float) { return found; });
+    ForGrids(triggers, [&](const UniformGrid& grid) {
+        if (found)
+            return;
+        grid.VisitRay(
+            ray.origin, dir, maxDistance,
+            [&](std::uint32_t slot) {
+                if (!found && &entries_[slot].collider->gameObject() != except)
+                    found = SlotHit(slot, ray.origin, dir, maxDistance, mask, triggers).has_value();
+            },
+            [&](float) { return found; });
+    });
     ReplaceStale();
     return found;
 }
@@ -367,13 +387,15 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius
     if (useBroadPhase) {
         FlushPending();
         const Bounds query(center, Vector3(radius, radius, radius) * 2.0f);
-        grid_.VisitBounds(query, [&](std::uint32_t slot) {
-            const Entry& e = entries_[slot];
-            if (!e.bounds.Intersects(query) || !Accepts(e, mask, triggers))
-                return;
-            const WorldShape& shape = CurrentShape(slot);
-            if ((ClosestPoint(shape, center) - center).SqrMagnitude() <= radius * radius)
-                out.push_back(e.collider);
+        ForGrids(triggers, [&](const UniformGrid& grid) {
+            grid.VisitBounds(query, [&](std::uint32_t slot) {
+                const Entry& e = entries_[slot];
+                if (!e.bounds.Intersects(query) || !Accepts(e, mask, triggers))
+                    return;
+                const WorldShape& shape = CurrentShape(slot);
+                if ((ClosestPoint(shape, center) - center).SqrMagnitude() <= radius * radius)
+                    out.push_back(e.collider);
+            });
         });
         ReplaceStale();
     } else {

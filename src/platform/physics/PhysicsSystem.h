@@ -19,10 +19,11 @@ class Rigidbody;
 
 // The engine's physics, run on the fixed step.
 //
-// Queries go through a uniform grid over the colliders' world bounds. Colliders join and leave it as they
-// are enabled and disabled. A query re-checks every collider whose last placed bounds it meets, so one that
-// moved away or changed shape since the last step is tested where it is now; one that moved into the
-// query's reach from elsewhere is found from the next fixed step (or `SyncTransforms`). After a step, answers
+// Queries go through uniform grids over the colliders' world bounds, one for solid colliders and one for
+// triggers. Colliders join and leave them as they are enabled and disabled. A query re-checks every
+// collider whose last placed bounds it meets, so one that moved away or changed shape since the last step
+// is tested where it is now; one that moved into the query's reach from elsewhere, or was switched between
+// solid and trigger, is found from the next fixed step (or `SyncTransforms`). After a step, answers
 // equal those of testing every collider (`useBroadPhase = false`, the reference path); equal distances are
 // ordered by creation (instance id).
 //
@@ -109,6 +110,7 @@ private:
         std::vector<PoseSnapshot> ancestors;
         Ref<Rigidbody> body;
         WorldShape liveShape; // where a query found it had moved
+        bool trigger = false; // which grid it is placed in
     };
     struct BodyState {
         Ref<Rigidbody> ref;
@@ -137,6 +139,14 @@ private:
     void RemoveBody(Rigidbody& b);
     void BodyTornDown(Rigidbody& b);
 
+    // Places the entry in its grid by its current bounds and kind.
+    void Place(std::uint32_t slot);
+    // `visit` for the solid grid and, when the query reports triggers, the trigger grid.
+    template <class Visit> void ForGrids(QueryTriggers triggers, Visit&& visit) {
+        visit(solids_);
+        if (triggers == QueryTriggers::Collide)
+            visit(triggers_);
+    }
     void FlushPending();
     void Refresh(std::uint32_t slot);
     bool Changed(const Entry& e) const;
@@ -163,7 +173,10 @@ private:
     void DeliverSide(Phase phase, bool trigger, Collider& self, Collider& other, const Collision* record);
 
     Engine* engine_;
-    UniformGrid grid_;
+    // Solid colliders and triggers live in separate grids: most queries skip triggers, and a crowd's
+    // capsules are triggers, so a line-of-sight ray through a crowd never walks past them.
+    UniformGrid solids_;
+    UniformGrid triggers_;
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<std::uint32_t> pending_;
