@@ -99,8 +99,7 @@ void PhysicsSystem::Unregister(Collider& c) {
         return;
     auto slot = static_cast<std::uint32_t>(c.physicsSlot_);
     c.physicsSlot_ = -1;
-    solids_.Remove(slot);
-    triggers_.Remove(slot);
+    GridOf(entries_[slot].trigger).Remove(slot);
     entries_[slot] = Entry{};
     freeSlots_.push_back(slot);
 }
@@ -202,9 +201,9 @@ void PhysicsSystem::Place(std::uint32_t slot) {
     Entry& e = entries_[slot];
     const bool trigger = e.collider->isTrigger;
     if (trigger != e.trigger)
-        (e.trigger ? triggers_ : solids_).Remove(slot);
+        GridOf(e.trigger).Remove(slot);
     e.trigger = trigger;
-    (trigger ? triggers_ : solids_).Update(slot, e.bounds);
+    GridOf(trigger).Update(slot, e.bounds);
 }
 
 bool PhysicsSystem::Changed(const Entry& e) const {
@@ -287,6 +286,14 @@ std::optional<RaycastHit> PhysicsSystem::SlotHit(std::uint32_t slot, Vector3 o, 
                       &e.collider->gameObject()};
 }
 
+std::optional<Vector3> PhysicsSystem::PrepareGridRay(const Ray& ray, float maxDistance) {
+    const Vector3 dir = ray.direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(maxDistance >= 0.0f))
+        return std::nullopt;
+    FlushPending();
+    return dir;
+}
+
 std::optional<RaycastHit> PhysicsSystem::RaycastGrid(Vector3 o, Vector3 dir, float maxDistance, int mask,
                                                      QueryTriggers triggers) {
     std::optional<RaycastHit> best;
@@ -325,11 +332,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAllGrid(Vector3 o, Vector3 dir, fl
 std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int mask,
                                                  QueryTriggers triggers) {
     if (useBroadPhase) {
-        Vector3 dir = ray.direction.Normalized();
-        if (dir.SqrMagnitude() == 0.0f || !(maxDistance >= 0.0f))
-            return std::nullopt;
-        FlushPending();
-        return RaycastGrid(ray.origin, dir, maxDistance, mask, triggers);
+        const auto dir = PrepareGridRay(ray, maxDistance);
+        return dir ? RaycastGrid(ray.origin, *dir, maxDistance, mask, triggers) : std::nullopt;
     }
     std::optional<RaycastHit> best;
     for (Collider* c : Candidates(mask, triggers))
@@ -341,11 +345,9 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Ray& ray, float maxDistan
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance, int mask,
                                                   QueryTriggers triggers) {
     if (useBroadPhase) {
-        Vector3 dir = ray.direction.Normalized();
-        if (dir.SqrMagnitude() == 0.0f || !(maxDistance >= 0.0f))
-            return {};
-        FlushPending();
-        return RaycastAllGrid(ray.origin, dir, maxDistance, mask, triggers);
+        const auto dir = PrepareGridRay(ray, maxDistance);
+        return dir ? RaycastAllGrid(ray.origin, *dir, maxDistance, mask, triggers)
+                   : std::vector<RaycastHit>{};
     }
     std::vector<RaycastHit> hits;
     for (Collider* c : Candidates(mask, triggers))
@@ -359,19 +361,18 @@ bool PhysicsSystem::RaycastAny(const Ray& ray, float maxDistance, int mask, Quer
                                const GameObject* except) {
     if (!useBroadPhase)
         return IPhysicsWorld::RaycastAny(ray, maxDistance, mask, triggers, except);
-    const Vector3 dir = ray.direction.Normalized();
-    if (dir.SqrMagnitude() == 0.0f || !(maxDistance >= 0.0f))
+    const auto dir = PrepareGridRay(ray, maxDistance);
+    if (!dir)
         return false;
-    FlushPending();
     bool found = false;
     ForGrids(triggers, [&](const UniformGrid& grid) {
         if (found)
             return;
         grid.VisitRay(
-            ray.origin, dir, maxDistance,
+            ray.origin, *dir, maxDistance,
             [&](std::uint32_t slot) {
                 if (!found && &entries_[slot].collider->gameObject() != except)
-                    found = SlotHit(slot, ray.origin, dir, maxDistance, mask, triggers).has_value();
+                    found = SlotHit(slot, ray.origin, *dir, maxDistance, mask, triggers).has_value();
             },
             [&](float) { return found; });
     });

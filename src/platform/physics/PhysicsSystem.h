@@ -141,6 +141,7 @@ private:
 
     // Places the entry in its grid by its current bounds and kind.
     void Place(std::uint32_t slot);
+    UniformGrid& GridOf(bool trigger) { return trigger ? triggers_ : solids_; }
     // `visit` for the solid grid and, when the query reports triggers, the trigger grid.
     template <class Visit> void ForGrids(QueryTriggers triggers, Visit&& visit) {
         visit(solids_);
@@ -158,6 +159,9 @@ private:
     Rigidbody* ActiveBody(const Entry& e) const;
     BodyState* StateOf(const Rigidbody* rb);
 
+    // The unit direction of a ray worth walking the grids for, with pending colliders placed; none for a
+    // ray with no direction or a negative or NaN reach.
+    std::optional<Vector3> PrepareGridRay(const Ray& ray, float maxDistance);
     // The hit of one grid entry, when it is accepted and within reach.
     std::optional<RaycastHit> SlotHit(std::uint32_t slot, Vector3 origin, Vector3 dir, float maxDistance,
                                       int mask, QueryTriggers triggers);
