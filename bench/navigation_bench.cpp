@@ -11,9 +11,9 @@
 #include "platform/scene/Transform.h"
 #include "platform/services/Random.h"
 
+#include <benchmark/benchmark.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@ packages=(
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     librecast-dev libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev fonts-dejavu-core
     libgl-dev libgl1-mesa-dri xvfb xauth
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format-14
 )
 missing=()
 for p in "${packages[@]}"; do

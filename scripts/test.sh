@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+echo "== format check"
+scripts/format.sh --check
 jobs=${RH_JOBS:-$(nproc)}
 presets=(asan-ubsan)
 [ "${RH_TEST_RELEASE:-0}" = 1 ] && presets=(release asan-ubsan)

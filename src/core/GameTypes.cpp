@@ -29,15 +29,15 @@
 #include "survivors/HumanCollector.h"
 #include "survivors/HumanCraft.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/CraftItemUI.h"
+#include "ui/CraftPanelUI.h"
+#include "ui/CraftTaskPanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
 #include "ui/HowToUploadPanelUI.h"
 #include "ui/ResourceCountPanelUI.h"
 #include "ui/ResourcesPanelUI.h"
-#include "ui/TooltipScaleUpAnimation.h"
-#include "ui/CraftItemUI.h"
-#include "ui/CraftPanelUI.h"
-#include "ui/CraftTaskPanelUI.h"
 #include "ui/SimplePanel.h"
+#include "ui/TooltipScaleUpAnimation.h"
 
 namespace rh {
 

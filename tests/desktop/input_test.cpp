@@ -67,11 +67,27 @@ TEST(InputTest, TouchGoesThroughItsPhasesAcrossFrames) {
         Vector2 delta;
     };
     const Step steps[] = {
-        {"down and a move in the same frame", [](Input& i) { i.TouchDown(4, {0, 0}); i.TouchMove(4, {3, 0}); },
-         TouchPhase::Began, {3, 0}},
+        {"down and a move in the same frame",
+         [](Input& i) {
+             i.TouchDown(4, {0, 0});
+             i.TouchMove(4, {3, 0});
+         },
+         TouchPhase::Began,
+         {3, 0}},
         {"a frame without news", [](Input&) {}, TouchPhase::Stationary, {0, 0}},
-        {"two moves", [](Input& i) { i.TouchMove(4, {5, 0}); i.TouchMove(4, {5, 6}); }, TouchPhase::Moved, {2, 6}},
-        {"lifted somewhere else", [](Input& i) { i.TouchUp(4, {9, 6}); }, TouchPhase::Ended, {4, 0}},
+        {"two moves",
+         [](Input& i) {
+             i.TouchMove(4, {5, 0});
+             i.TouchMove(4, {5, 6});
+         },
+         TouchPhase::Moved,
+         {2, 6}},
+        {"lifted somewhere else",
+         [](Input& i) {
+             i.TouchUp(4, {9, 6});
+         },
+         TouchPhase::Ended,
+         {4, 0}},
     };
     Input in;
     for (const Step& s : steps) {

@@ -9,8 +9,8 @@ namespace rh {
 
 namespace {
 constexpr EnumEntry<ShapeKind> kShapeKindEntries[] = {
-    {ShapeKind::Box, "Box"},         {ShapeKind::Cylinder, "Cylinder"}, {ShapeKind::Cone, "Cone"},
-    {ShapeKind::Sphere, "Sphere"},   {ShapeKind::Capsule, "Capsule"},   {ShapeKind::Plane, "Plane"},
+    {ShapeKind::Box, "Box"},       {ShapeKind::Cylinder, "Cylinder"}, {ShapeKind::Cone, "Cone"},
+    {ShapeKind::Sphere, "Sphere"}, {ShapeKind::Capsule, "Capsule"},   {ShapeKind::Plane, "Plane"},
 };
 } // namespace
 
@@ -22,7 +22,8 @@ Bounds ShapeRenderer::LocalBounds() const {
     bool any = false;
     Vector3 mn, mx;
     for (const Shape& s : shapes) {
-        Vector3 half(std::fabs(s.size.x) * 0.5f, s.kind == ShapeKind::Plane ? 0.0f : std::fabs(s.size.y) * 0.5f,
+        Vector3 half(std::fabs(s.size.x) * 0.5f,
+                     s.kind == ShapeKind::Plane ? 0.0f : std::fabs(s.size.y) * 0.5f,
                      std::fabs(s.size.z) * 0.5f);
         Quaternion q = Quaternion::Euler(s.rotation);
         for (int corner = 0; corner < 8; ++corner) {

@@ -25,9 +25,9 @@ template <> struct EnumTraits<ShapeKind> {
 struct Shape {
     ShapeKind kind = ShapeKind::Box;
     Color color = Color::white();
-    Vector3 offset;             // centre, in the object's space
+    Vector3 offset; // centre, in the object's space
     Vector3 size = Vector3::one();
-    Vector3 rotation;           // Euler degrees, about the shape's centre
+    Vector3 rotation; // Euler degrees, about the shape's centre
 
     template <class V> static void Fields(V& v) {
         v("kind", &Shape::kind);

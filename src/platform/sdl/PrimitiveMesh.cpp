@@ -16,7 +16,9 @@ struct Builder {
         d.vertices.insert(d.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
         return static_cast<std::uint32_t>(d.vertices.size() / 6 - 1);
     }
-    void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) { d.indices.insert(d.indices.end(), {a, b, c}); }
+    void Tri(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        d.indices.insert(d.indices.end(), {a, b, c});
+    }
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t e) {
         Tri(a, b, c);
         Tri(a, c, e);

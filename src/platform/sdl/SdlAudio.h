@@ -54,7 +54,7 @@ private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> clips_;
     std::map<std::string, float> lengths_;
-    std::vector<VoiceId> owner_;  // the voice each channel plays
+    std::vector<VoiceId> owner_; // the voice each channel plays
     std::vector<float> volumes_; // per channel, before muting
     std::unique_ptr<Mix_Music, MusicDeleter> music_;
     float musicVolume_ = 1.0f;
