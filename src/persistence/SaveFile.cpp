@@ -75,7 +75,7 @@ std::optional<std::vector<std::uint8_t>> SaveFile::ReadChecked(const fs::path& f
                                                                bool& missing) const {
     problem = Problem{file, {}, std::nullopt};
     std::string error;
-    std::optional<std::string> text = ReadWholeFile(file, &error, &missing);
+    std::optional<std::string> text = ReadWholeFile(file, &error, &missing, kMaxBytes);
     if (!text) {
         problem.reason = missing ? std::string() : error;
         return std::nullopt;
@@ -151,7 +151,7 @@ bool SaveFile::KeepCurrentAsBackup(std::string* error) {
     }
     // File systems without hard links: a copy, written the same careful way.
     std::string copyError;
-    auto text = ReadWholeFile(file_, &copyError);
+    auto text = ReadWholeFile(file_, &copyError, nullptr, kMaxBytes);
     if (!text || !WriteFileAtomically(backup, *text, &copyError))
         Log::Warning("SaveFile: the backup was not renewed: " + copyError);
     return true;

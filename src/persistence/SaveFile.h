@@ -15,6 +15,10 @@ namespace rh {
 // moved aside as "<name>.unreadable-<UTC time>", never deleted, and the backup is tried instead.
 class SaveFile {
 public:
+    // The largest save read: a camp takes a few hundred kilobytes, so anything larger is not one. A file
+    // above it, or one that is no regular file (a pipe, a device, a directory), is kept aside unread.
+    static constexpr std::uint64_t kMaxBytes = 64ull << 20;
+
     // Reads the bytes of a save and throws (SaveFormatError or any std::exception) on bytes it will not
     // take; the message says why.
     using Reader = std::function<void(std::span<const std::uint8_t>)>;

@@ -8,9 +8,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace rh {
@@ -136,9 +138,52 @@ TEST_F(SaveFileTest, AFileThatCannotBeReadAtAllIsMovedAsideToo) {
     SaveFile::LoadResult r = File().Load();
     EXPECT_EQ(r.source, SaveFile::Source::backup);
     ASSERT_EQ(r.problems.size(), 1u);
-    EXPECT_NE(r.problems[0].reason.find("cannot read"), std::string::npos) << r.problems[0].reason;
+    EXPECT_NE(r.problems[0].reason.find("a directory"), std::string::npos) << r.problems[0].reason;
     ASSERT_EQ(KeptAside().size(), 1u);
     EXPECT_TRUE(fs::is_directory(KeptAside()[0]));
+}
+
+// What is no regular file of a save's size is kept aside before a byte of it is read: a pipe would
+// wait for ever, a device never ends, a huge file fills the memory.
+TEST_F(SaveFileTest, OnlyARegularFileOfASavesSizeIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a pipe"},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "a device"},
+        {"a file one byte over the limit",
+         [](const fs::path& p) {
+             Put(p, "SAVE");
+             fs::resize_file(p, SaveFile::kMaxBytes + 1); // sparse: no disk is used
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases)
+        for (bool backup : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (backup ? " as the backup" : " as the save"));
+            TearDown();
+            SetUp();
+            c.make(backup ? Backup() : Main());
+            if (backup)
+                Put(Main(), "junk");
+            SaveFile::LoadResult r = File().Load();
+            EXPECT_EQ(r.source, SaveFile::Source::none);
+            ASSERT_EQ(r.problems.size(), backup ? 2u : 1u);
+            EXPECT_NE(r.problems.back().reason.find(c.reason), std::string::npos) << r.problems.back().reason;
+            EXPECT_EQ(KeptAside().size(), backup ? 2u : 1u);
+            EXPECT_FALSE(fs::exists(Main()) || fs::is_symlink(Main()));
+            EXPECT_FALSE(fs::exists(Backup()) || fs::is_symlink(Backup()));
+        }
+    // The limit itself is a save's size.
+    TearDown();
+    SetUp();
+    Put(Main(), "SAVE");
+    fs::resize_file(Main(), SaveFile::kMaxBytes);
+    EXPECT_EQ(File().Load().source, SaveFile::Source::main);
 }
 
 TEST_F(SaveFileTest, FilesKeptAsideNeverReplaceEachOther) {

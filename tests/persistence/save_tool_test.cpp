@@ -5,12 +5,15 @@
 #include "VectorFiles.h"
 #include "persistence/SavingDataCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace rh {
 namespace {
@@ -35,7 +38,10 @@ protected:
         exe_ = RH_SAVE_TOOL_EXE;
         dir_ =
             fs::temp_directory_path() /
-            ("rh_save_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("rh_save_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(dir_, ec); // what a killed run left
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -144,11 +150,53 @@ TEST_F(SaveTool, AMissingFileOrABadCommandIsAClearError) {
         SCOPED_TRACE(command);
         const ToolResult r = Run(std::string(command) + " '" + missing + "'");
         EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.err.find("cannot read " + missing), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(missing + ": cannot open"), std::string::npos) << r.err;
     }
     EXPECT_NE(Run("frobnicate x").exitCode, 0);
-    EXPECT_NE(Run("bench '" + WriteCamp() + "' zero").err.find("N must be a positive whole number"),
-              std::string::npos);
+    for (const char* n : {"zero", "0", "9223372036854775807", "99999999999999999999", "1000001"}) {
+        SCOPED_TRACE(n);
+        const ToolResult r = Run("bench '" + WriteCamp() + "' " + n);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("N must be a whole number from 1 to 1000000"), std::string::npos) << r.err;
+    }
+}
+
+// A folder, a device or a pipe is no save: every command says so at once instead of aborting, reading
+// for ever or waiting for a writer.
+TEST_F(SaveTool, OnlyARegularFileIsRead) {
+    const fs::path fifo = dir_ / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{dir_.string(), "a directory"}, Case{"/dev/zero", "a device"}, Case{fifo.string(), "a pipe"}})
+        for (const char* command : {"dump", "check", "bench"}) {
+            SCOPED_TRACE(c.path + " " + command);
+            const ToolResult r = Run(std::string(command) + " '" + c.path + "'");
+            EXPECT_EQ(r.exitCode, 2) << r.err;
+            EXPECT_NE(r.err.find(c.path + ": not a regular file (" + c.reason + ")"), std::string::npos)
+                << r.err;
+        }
+}
+
+TEST_F(SaveTool, BytesOfTheFileInAMessageAreEscaped) {
+    auto bytes = EncodeSavingData(SavingData{});
+    const std::string name = "SavingData";
+    auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    at[2] = 0xFF; // "Sa\xff\x1bngData": no UTF-8
+    at[3] = 0x1B; // and a terminal's escape
+    const fs::path p = dir_ / "SavedData";
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const ToolResult r = Run("check '" + p.string() + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("class 'Sa\\xff\\x1bngData' where 'SavingData' is expected"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\xFF'), std::string::npos) << "no raw byte reaches the terminal";
+    EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << "no raw byte reaches the terminal";
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // `check FILE` tells whether the game would load it, `bench FILE [N]` times reading and writing it.
 #include "DocumentJson.h"
 
+#include "persistence/SaveFile.h"
 #include "persistence/SavingDataCodec.h"
 #include "persistence/nrbf/Reader.h"
+#include "platform/io/DataDirectory.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int kBadFile = 1;
 constexpr int kUsage = 2;
+constexpr long long kMaxRounds = 1000000;
 
 int Usage() {
     std::cerr << "usage: railhaven-save dump FILE\n"
@@ -28,18 +32,20 @@ int Usage() {
     return kUsage;
 }
 
+// Names and reasons may carry bytes of the file itself: they reach the terminal escaped.
+void Problem(const std::string& path, std::string_view what) {
+    std::cerr << rh::EscapeForDisplay(path) << ": " << rh::EscapeForDisplay(what) << "\n";
+}
+
+// The file as the game reads a save: a regular file no larger than a save can be.
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "railhaven-save: cannot read " << path << ": " << std::strerror(errno) << "\n";
+    std::string error;
+    auto text = rh::ReadWholeFile(path, &error, nullptr, rh::SaveFile::kMaxBytes);
+    if (!text) {
+        std::cerr << "railhaven-save: " << rh::EscapeForDisplay(error) << "\n";
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        std::cerr << "railhaven-save: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    return bytes;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 int Dump(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -48,8 +54,8 @@ int Dump(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         std::cout << rh::DocumentToJson(doc).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                   << "\n";
         return 0;
-    } catch (const rh::SaveFormatError& e) {
-        std::cerr << path << ": " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        Problem(path, e.what());
         return kBadFile;
     }
 }
@@ -59,18 +65,18 @@ int Check(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         rh::DecodeSavingData(bytes);
         std::cout << "ok\n";
         return 0;
-    } catch (const rh::SaveFormatError& e) {
-        std::cerr << path << ": " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        Problem(path, e.what());
         return kBadFile;
     }
 }
 
-int Bench(const std::string& path, const std::vector<std::uint8_t>& bytes, long rounds) {
+int Bench(const std::string& path, const std::vector<std::uint8_t>& bytes, long long rounds) {
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(rounds));
     std::size_t written = 0;
     try {
-        for (long i = 0; i < rounds; ++i) {
+        for (long long i = 0; i < rounds; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const rh::SavingData data = rh::DecodeSavingData(bytes);
             const auto out = rh::EncodeSavingData(data);
@@ -78,8 +84,8 @@ int Bench(const std::string& path, const std::vector<std::uint8_t>& bytes, long 
             written = out.size();
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
-    } catch (const rh::SaveFormatError& e) {
-        std::cerr << path << ": " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        Problem(path, e.what());
         return kBadFile;
     }
     std::nth_element(micros.begin(), micros.begin() + static_cast<long>(micros.size() / 2), micros.end());
@@ -95,12 +101,14 @@ int main(int argc, char** argv) {
         return Usage();
     const std::string command = argv[1];
     const std::string path = argv[2];
-    long rounds = 1000;
+    long long rounds = 1000;
     if (command == "bench" && argc == 4) {
         char* end = nullptr;
-        rounds = std::strtol(argv[3], &end, 10);
-        if (*end != '\0' || rounds < 1) {
-            std::cerr << "railhaven-save: N must be a positive whole number, not \"" << argv[3] << "\"\n";
+        errno = 0;
+        rounds = std::strtoll(argv[3], &end, 10);
+        if (end == argv[3] || *end != '\0' || errno == ERANGE || rounds < 1 || rounds > kMaxRounds) {
+            std::cerr << "railhaven-save: N must be a whole number from 1 to " << kMaxRounds << ", not \""
+                      << rh::EscapeForDisplay(argv[3]) << "\"\n";
             return kUsage;
         }
     } else if (argc != 3 || (command != "dump" && command != "check" && command != "bench")) {

@@ -151,10 +151,12 @@ bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error, bool* missing) {
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error, bool* missing,
+                                         std::uint64_t maxBytes) {
     if (missing)
         *missing = false;
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0) {
         const int err = errno;
         if (missing)
@@ -162,10 +164,28 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         SetError(error, DescribeFileError(file, "cannot open", err));
         return std::nullopt;
     }
-    std::string content;
     struct stat info {};
-    if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0)
-        content.reserve(static_cast<size_t>(info.st_size));
+    if (::fstat(fd.Get(), &info) != 0) {
+        SetError(error, DescribeFileError(file, "cannot read", errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetError(error, file.string() + ": not a regular file (" +
+                            (S_ISDIR(info.st_mode)                            ? "a directory"
+                             : S_ISFIFO(info.st_mode)                         ? "a pipe"
+                             : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                              : "a special file") +
+                            ")");
+        return std::nullopt;
+    }
+    auto tooLarge = [&] {
+        SetError(error, file.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return tooLarge();
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
@@ -177,6 +197,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         }
         if (got == 0)
             break;
+        if (static_cast<std::uint64_t>(got) > maxBytes - content.size())
+            return tooLarge();
         content.append(buffer, static_cast<size_t>(got));
     }
     return content;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,8 +37,11 @@ std::string DescribeFileError(const std::filesystem::path& path, std::string_vie
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 // The whole content of `file`, or nothing with `error` set. `missing` (when given) tells a file that
-// does not exist apart from one that cannot be read.
+// does not exist apart from one that cannot be read. Only a regular file (or a link to one) of at most
+// `maxBytes` is read: a device, a pipe or a directory is refused before it can block or fill memory, and
+// so is a file that is or grows larger than the limit while it is read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error,
-                                         bool* missing = nullptr);
+                                         bool* missing = nullptr,
+                                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
 } // namespace rh
