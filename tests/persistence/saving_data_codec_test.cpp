@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "persistence/SaveRecordClasses.h"
 #include "persistence/SavingDataCodec.h"
+#include "persistence/nrbf/Encoder.h"
 #include "persistence/nrbf/Reader.h"
+#include "persistence/nrbf/Writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -257,6 +260,21 @@ TEST(SavingDataCodec, EqualTextsAreWrittenOnce) {
             doc.records[i].Text() == "Parts Storage")
             ++storages;
     EXPECT_EQ(storages, 1);
+}
+
+// The same record classes compiled into a library of another name (another writer, an older build):
+// matched by class and member names, read whole, and written back under our library.
+TEST(SavingDataCodec, RecordsOfAnotherLibraryAreReadAndWrittenBackAsOurs) {
+    constexpr std::string_view kOther = "CampRecords, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null";
+    const SavingData camp = FullCamp();
+    const auto foreign = nrbf::WriteDocument(nrbf::Encoder(kOther).Encode(camp));
+    std::string library;
+    const SavingData back = DecodeSavingData(foreign, &library);
+    EXPECT_EQ(library, kOther);
+    ExpectSameCamp(camp, back);
+    EXPECT_EQ(EncodeSavingData(back), EncodeSavingData(camp)) << "written back under our own library";
+    DecodeSavingData(EncodeSavingData(camp), &library);
+    EXPECT_EQ(library, kSaveRecordLibrary);
 }
 
 TEST(SavingDataCodec, ReadingAndWritingAgainGivesTheSameBytes) {
