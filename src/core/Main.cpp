@@ -118,21 +118,37 @@ float Main::GetCraftPrice(ResourceType type, IScriptableObjectData* SOData, int 
     if (!line)
         return 0.0f;
     float p = line->collectablesItemCount->count;
-    float k = 1.0f;
-    const CraftParameters& params = SOData->GetCraftParameters();
-    for (int i = 0; i <= currentLevel; ++i) {
-        if (i >= 1)
-            k = params.coef;
-        if (!params.coefOverridesList.empty())
-            for (auto& o : params.coefOverridesList)
-                if (o.forLevel == i + 1) {
-                    k = o.coef;
-                    break;
-                }
-        p = p * k;
+    if (currentLevel >= 0) {
+        const int level = std::min(currentLevel, kMaxLevel);
+        p = PriceSteps(p, SOData->GetCraftParameters(), level)[static_cast<std::size_t>(level)];
     }
     p = p * priceMultiplier;
     return std::ceil(priceRecalculator ? priceRecalculator->Recalculate(type, p, item) : p);
+}
+
+const std::vector<float>& Main::PriceSteps(float base, const CraftParameters& params, int level) const {
+    // Keyed by value, not by asset: an asset changed in place gets prices of its own.
+    std::string key(reinterpret_cast<const char*>(&base), sizeof base);
+    key.append(reinterpret_cast<const char*>(&params.coef), sizeof params.coef);
+    for (const CraftParameters::CoefOverride& o : params.coefOverridesList) {
+        key.append(reinterpret_cast<const char*>(&o.forLevel), sizeof o.forLevel);
+        key.append(reinterpret_cast<const char*>(&o.coef), sizeof o.coef);
+    }
+    std::vector<float>& steps = priceSteps_[key];
+    float p = steps.empty() ? base : steps.back();
+    for (int i = static_cast<int>(steps.size()); i <= level; ++i) {
+        // Level i's coefficient: 1 for the first round and coef after it, unless the first override for
+        // level i + 1 replaces it.
+        float k = i >= 1 ? params.coef : 1.0f;
+        for (const CraftParameters::CoefOverride& o : params.coefOverridesList)
+            if (o.forLevel == i + 1) {
+                k = o.coef;
+                break;
+            }
+        p = p * k;
+        steps.push_back(p);
+    }
+    return steps;
 }
 
 float Main::GetStorageCapacity(AbstractStorage& storage) const {

@@ -45,6 +45,9 @@ class Main : public MainRefs {
 public:
     static inline Ref<Main> shared;
     static constexpr int kExecutionOrder = -100;
+    // The highest level a craft item, a source or a skill takes; a save's levels outside 0..kMaxLevel are
+    // clamped when it is restored, and prices of higher levels are those of kMaxLevel.
+    static constexpr std::int32_t kMaxLevel = 1000;
 
     Ref<GameObject> craftFolder;
     Ref<Camera> mainCamera;
@@ -167,7 +170,12 @@ private:
     bool IsPointBehindObstacle(Vector3 centre, Vector3 point, float radius,
                                const GameObject* centreObject) const;
 
+    // The unrounded price after each level, per base price and coefficients: each level is the one before
+    // times its coefficient in 32-bit floats, so a price is looked up, never recomputed level by level.
+    const std::vector<float>& PriceSteps(float base, const CraftParameters& params, int level) const;
+
     std::unordered_map<const GameObject*, std::vector<Ref<AbstractResourceCollector>>> collectorsByTarget_;
+    mutable std::unordered_map<std::string, std::vector<float>> priceSteps_;
     void KeepScreenAwake();
     void RunInitialization();
     TweenHandle cameraGlide_;

@@ -5,6 +5,7 @@
 #include "core/config/RequiredResourcesSO.h"
 #include "economy/SimpleCraftItem.h"
 #include "economy/SimpleStorage.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/render/Camera.h"
 #include "survivors/AbstractResourceCollector.h"
 
@@ -80,6 +81,80 @@ TEST_F(MainQueries, CraftPriceFollowsCoefficientsOverridesAndMultiplier) {
         EXPECT_EQ(main_->GetCraftPrice(ResourceType::food, &so, c.level, nullptr), 0)
             << "a resource not needed";
     }
+}
+
+// The price as the design writes it: every level one multiplication in 32-bit floats.
+float StepByStepPrice(const IScriptableObjectData& so, ResourceType type, int currentLevel,
+                      float multiplier) {
+    for (auto& l : so.GetNeedResourceList()) {
+        if (!l || l->collectablesItemCount->resourceType != type)
+            continue;
+        float p = l->collectablesItemCount->count;
+        float k = 1.0f;
+        const CraftParameters& params = so.GetCraftParameters();
+        for (int i = 0; i <= currentLevel; ++i) {
+            if (i >= 1)
+                k = params.coef;
+            for (auto& o : params.coefOverridesList)
+                if (o.forLevel == i + 1) {
+                    k = o.coef;
+                    break;
+                }
+            p = p * k;
+        }
+        return std::ceil(p * multiplier);
+    }
+    return 0;
+}
+
+TEST_F(MainQueries, CraftPriceOfEveryLevelIsTheStepByStepPrice) {
+    std::vector<std::shared_ptr<Asset>> keep;
+    std::vector<std::pair<std::string, IScriptableObjectData*>> items;
+    AssetDatabase shipped(RH_DEFAULT_CONTENT_DIR);
+    for (auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(RH_DEFAULT_CONTENT_DIR) / "assets")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::string name =
+            std::filesystem::relative(entry.path(), std::filesystem::path(RH_DEFAULT_CONTENT_DIR) / "assets")
+                .replace_extension()
+                .string();
+        std::string error;
+        auto asset = shipped.LoadAsset(name, error);
+        ASSERT_TRUE(asset) << error;
+        if (auto* so = dynamic_cast<IScriptableObjectData*>(asset.get());
+            so && !so->GetNeedResourceList().empty())
+            items.emplace_back(name, so);
+        keep.push_back(asset);
+    }
+    ASSERT_GE(items.size(), 3u) << "the workbench, the backpack and the storages";
+    // Coefficients whose products round at every step, next to exact ones.
+    RequiredResourcesSO odd;
+    for (float base : {7.0f, 13.0f, 250.0f}) {
+        auto line = std::make_shared<NeedResource>();
+        line->collectablesItemCount->resourceType = ResourceType::parts;
+        line->collectablesItemCount->count = base;
+        odd.itemsList.push_back(line);
+    }
+    odd.craftParams.coef = 1.1f;
+    odd.craftParams.coefOverridesList = {{3, 1.2f}, {3, 5.0f}, {40, 0.5f}};
+    items.emplace_back("rounding coefficients", &odd);
+    for (float multiplier : {1.0f, 0.75f})
+        for (auto& [name, so] : items)
+            for (auto& line : so->GetNeedResourceList()) {
+                const ResourceType type = line->collectablesItemCount->resourceType;
+                main_->priceMultiplier = multiplier;
+                for (int level = -1; level <= Main::kMaxLevel; ++level)
+                    ASSERT_EQ(main_->GetCraftPrice(type, so, level, nullptr),
+                              StepByStepPrice(*so, type, level, multiplier))
+                        << name << " " << EnumName(type) << " at level " << level << " x" << multiplier;
+            }
+    // Past the highest level the price stays that of the highest, at once.
+    auto& [name, so] = items.front();
+    const ResourceType type = so->GetNeedResourceList().front()->collectablesItemCount->resourceType;
+    EXPECT_EQ(main_->GetCraftPrice(type, so, std::numeric_limits<std::int32_t>::max(), nullptr),
+              main_->GetCraftPrice(type, so, Main::kMaxLevel, nullptr))
+        << name;
 }
 
 TEST_F(MainQueries, RegistryListsAndLookups) {
