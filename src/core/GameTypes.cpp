@@ -34,6 +34,7 @@
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
 #include "ui/HowToUploadPanelUI.h"
+#include "ui/NoticePanelUI.h"
 #include "ui/ResourceCountPanelUI.h"
 #include "ui/ResourcesPanelUI.h"
 #include "ui/SimplePanel.h"
@@ -99,6 +100,7 @@ void RegisterGameTypes() {
     r.RegisterComponent<ResourceCountPanelUI>("ResourceCountPanelUI");
     r.RegisterComponent<BigLootContainerUI>("BigLootContainerUI");
     r.RegisterComponent<HowToUploadPanelUI>("HowToUploadPanelUI");
+    r.RegisterComponent<NoticePanelUI>("NoticePanelUI");
     r.RegisterComponent<FindNewResourcePanelUI>("FindNewResourcePanelUI");
     r.RegisterComponent<TooltipScaleUpAnimation>("TooltipScaleUpAnimation");
 }

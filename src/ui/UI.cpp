@@ -23,6 +23,7 @@
 #include "ui/BigLootContainerUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/ICraftPanelUI.h"
+#include "ui/NoticePanelUI.h"
 
 #include <algorithm>
 
@@ -181,6 +182,26 @@ void UI::CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel
     // added while another craft runs would float a second panel over that other item).
     if (craftPanelPrefab && craftItem.Get() == item)
         CreateCraftPanelUI(craftPanelPrefab, &gameObject(), nullptr, gamePanelsFolder.Get());
+}
+
+GameObject* UI::ShowNotice(std::string_view key, std::string_view argument) {
+    std::string text = GetLocalizedString(key, key);
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, argument);
+    Log::Warning("UI: notice: " + text);
+    if (!noticePanelPrefab || !popupFolder) {
+        Log::Error("UI: the scene has no notice pop-up (noticePanelPrefab and popupFolder); the notice is "
+                   "only logged");
+        return nullptr;
+    }
+    GameObject* panel = engine().Instantiate(*noticePanelPrefab.get(), popupFolder.Get());
+    if (panel)
+        panel->SetName("NoticePanel"); // a name scripts and tests can press its button by
+    if (NoticePanelUI* notice = panel ? panel->GetComponent<NoticePanelUI>() : nullptr)
+        notice->SetMessage(text);
+    else
+        Log::Error("UI: the notice pop-up has no NoticePanelUI to show its text");
+    return panel;
 }
 
 GameObject* UI::CreateCraftPanelUI(const TemplateRef& tpl, GameObject* caller, GameObject* point,

@@ -40,6 +40,7 @@ public:
     Ref<GameObject> rateUsPanel;
     TemplateRef craftPanelPrefab;      // the floating craft-progress panel
     TemplateRef expeditionPanelPrefab; // the expedition pop-up
+    TemplateRef noticePanelPrefab;     // the pop-up of ShowNotice
     Ref<GameObject> nextCraftItemReadyIcon;
     Ref<GameObject> nextSkillUpgradeReadyIcon;
     Ref<GameObject> dynamiteIcon;
@@ -93,6 +94,11 @@ public:
     void SendRequaredResourcesList(CraftItemNeedResources entry);
     void SendRequaredFoodCount(CollectorsUpgradeNeedResources entry);
     void ClearRequaredResourcesList();
+    // Tells the player, in a pop-up over the screen, something the game could not do for them (a save it
+    // could not read or write). `key` is the English text, "{0}" standing for `argument`, and is
+    // translated like every visible text. The text is logged too, so a run without a screen shows it.
+    // Returns the pop-up, none when the scene has no notice pop-up authored.
+    GameObject* ShowNotice(std::string_view key, std::string_view argument = {});
     // Queues the craft of `item` for the survivors and floats a progress panel over it.
     void CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel);
     // Queues a craft that collects only the listed amounts; opens no panel.
@@ -127,6 +133,7 @@ public:
         v("rateUsPanel", &UI::rateUsPanel);
         v("craftPanelPrefab", &UI::craftPanelPrefab);
         v("expeditionPanelPrefab", &UI::expeditionPanelPrefab);
+        v("noticePanelPrefab", &UI::noticePanelPrefab);
         v("nextCraftItemReadyIcon", &UI::nextCraftItemReadyIcon);
         v("nextSkillUpgradeReadyIcon", &UI::nextSkillUpgradeReadyIcon);
         v("dynamiteIcon", &UI::dynamiteIcon);
