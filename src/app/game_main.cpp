@@ -174,8 +174,13 @@ int main(int argc, char** argv) {
         } else if (auto window = rh::DesktopWindow::Open(desktop, std::cerr)) {
             rh::Runner runner(options);
             if (!runner.Start(std::cerr, window->MakeBackends(options.contentDir, std::cerr),
-                              window->fixedStep()))
+                              window->fixedStep())) {
+                // A level that cannot be played says why on screen, instead of the camp, until the
+                // player closes the window.
+                if (runner.ShowSceneProblem())
+                    window->Run(runner.engine(), std::cout, std::cerr);
                 return 1;
+            }
             if (!runner.dataDir().empty())
                 window->SetScreenshotDir(runner.dataDir() / "screenshots");
             window->SetSpriteResolver(AuthoredIconType);

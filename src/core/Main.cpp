@@ -38,6 +38,8 @@ void Main::Awake() {
 
 void Main::Start() {
     MainRefs::Start();
+    if (auto problem = StartupProblem())
+        Log::Error("Main: this level cannot be played: " + *problem);
     // The camp is watched, not touched: the screen must not dim while it plays.
     KeepScreenAwake();
 }
@@ -48,6 +50,18 @@ void Main::AddReadySharedObject(MainRefs* service) {
     sharedObjectsReadyList.push_back(service->RefAs<MainRefs>());
     if (static_cast<int>(sharedObjectsReadyList.size()) == kServiceCount && !initialized_)
         RunInitialization();
+}
+
+std::optional<std::string> Main::StartupProblem() const {
+    std::string problem;
+    const std::vector<std::string> missing = MissingServices(sharedObjectsReadyList);
+    for (size_t i = 0; i < missing.size(); ++i)
+        problem += (i == 0 ? "it lacks the services " : ", ") + missing[i];
+    if (!savingManager)
+        problem += std::string(problem.empty() ? "" : "; ") + "Main.savingManager is not set";
+    if (problem.empty())
+        return std::nullopt;
+    return problem;
 }
 
 void Main::RunInitialization() {

@@ -77,6 +77,10 @@ public:
     // Called once by each service when it is created; the last one initialises the scene.
     void AddReadySharedObject(MainRefs* service);
     bool IsInitialized() const { return initialized_; }
+    // Why this level cannot be played, in words for the log and the player: the services that never
+    // reported ready, or a savingManager that is not set (the camp would be neither restored nor kept).
+    // None for a playable level. Known once every component of the scene has been created.
+    std::optional<std::string> StartupProblem() const;
 
     bool HaveAnyStorageThisResource(ResourceType type, float count) const;
     AbstractStorage* GetStorageWithThisResource(ResourceType type) const;

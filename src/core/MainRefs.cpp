@@ -21,6 +21,37 @@ void MainRefs::SetRefs() {
     gameEventsManager = GameEventsManager::shared;
 }
 
+namespace {
+
+template <class Service>
+void IfMissing(const std::vector<Ref<MainRefs>>& reported, const char* name, std::vector<std::string>& out) {
+    for (const Ref<MainRefs>& r : reported)
+        if (dynamic_cast<Service*>(r.Get()))
+            return;
+    out.emplace_back(name);
+}
+
+} // namespace
+
+std::vector<std::string> MainRefs::MissingServices(const std::vector<Ref<MainRefs>>& reported) {
+    std::vector<std::string> out;
+    IfMissing<Main>(reported, "Main", out);
+    IfMissing<ResourceManager>(reported, "ResourceManager", out);
+    IfMissing<UI>(reported, "UI", out);
+    IfMissing<Tutorial>(reported, "Tutorial", out);
+    IfMissing<ExpeditionTransportManager>(reported, "ExpeditionTransportManager", out);
+    IfMissing<AdsHandler>(reported, "AdsHandler", out);
+    IfMissing<Logger>(reported, "Logger", out);
+    IfMissing<SharedObjects>(reported, "SharedObjects", out);
+    IfMissing<ClickablesContainersHandler>(reported, "ClickablesContainersHandler", out);
+    IfMissing<ExpeditionHandler>(reported, "ExpeditionHandler", out);
+    IfMissing<SoundMusic>(reported, "SoundMusic", out);
+    IfMissing<GoldenDropHandler>(reported, "GoldenDropHandler", out);
+    IfMissing<AnalyticsEventReporter>(reported, "AnalyticsEventReporter", out);
+    IfMissing<GameEventsManager>(reported, "GameEventsManager", out);
+    return out;
+}
+
 bool MainRefs::AllRefsSet() const {
     bool all = true;
     std::apply([&](auto... field) { ((all = all && static_cast<bool>(this->*field)), ...); }, kServiceFields);

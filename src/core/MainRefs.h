@@ -3,7 +3,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace rh {
 
@@ -57,6 +59,8 @@ public:
     // Copies every service's shared instance into the reference fields.
     void SetRefs();
     bool AllRefsSet() const;
+    // The class names of the services none of `reported` is, in the order of the reference fields.
+    static std::vector<std::string> MissingServices(const std::vector<Ref<MainRefs>>& reported);
 };
 
 // A service's creation step: store itself as the class-wide instance and report ready to Main.

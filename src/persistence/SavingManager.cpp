@@ -10,22 +10,24 @@
 #include "economy/ItemImprovement.h"
 #include "expeditions/AbstractTransportManager.h"
 #include "persistence/SaveFile.h"
+#include "persistence/SaveRecordClasses.h"
 #include "persistence/SavingDataCodec.h"
+#include "persistence/StoredValues.h"
 #include "platform/io/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Random.h"
+#include "platform/text/Utf8.h"
 #include "platform/time/Time.h"
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "sources/IResourceProducerExtention.h"
 #include "survivors/AbstractResourceCollector.h"
-#include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCraft.h"
-#include "survivors/ResourceManager.h"
 #include "tutorial/Tutorial.h"
+#include "ui/UI.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -104,7 +106,7 @@ SaveFile& SavingManager::File() {
     if (!file_ || file_->File() != target)
         file_ = std::make_unique<SaveFile>(target, [this](std::span<const std::uint8_t> bytes) {
             decoded_.reset();
-            decoded_ = DecodeSavingData(bytes);
+            decoded_ = DecodeSavingData(bytes, &decodedLibrary_);
         });
     return *file_;
 }
@@ -131,7 +133,8 @@ void SavingManager::StartLoadData() {
         SaveFile::LoadResult result = File().Load();
         std::vector<fs::path> keptAs;
         for (const SaveFile::Problem& p : result.problems) {
-            Log::Error("SavingManager: the save " + p.file.string() + " cannot be read: " + p.reason +
+            Log::Error("SavingManager: the save " + p.file.string() +
+                       " cannot be read: " + EscapeForDisplay(p.reason) +
                        (p.keptAs ? "; kept as " + p.keptAs->string() : "; it stays where it is"));
             keptAs.push_back(p.keptAs.value_or(p.file));
         }
@@ -145,9 +148,12 @@ void SavingManager::StartLoadData() {
             loadedDigest = SaveFile::Digest(result.bytes);
             if (result.source == SaveFile::Source::backup) {
                 Log::Warning("SavingManager: the camp comes from the backup " + File().Backup().string());
-                if (!result.problems.empty())
-                    TellPlayer(keptAs, true);
+                TellPlayer(keptAs, true);
             }
+            if (decodedLibrary_ != kSaveRecordLibrary)
+                Log::Info("SavingManager: the save's records come from the library '" +
+                          EscapeForDisplay(decodedLibrary_) + "'; the next save writes them as '" +
+                          std::string(kSaveRecordLibrary) + "'");
             savingData = std::move(*decoded_);
             decoded_.reset();
             RecoverAllParameters();
@@ -156,19 +162,39 @@ void SavingManager::StartLoadData() {
     }
     if (savingData.craftItemsList.empty())
         SpawnCollectorsOnFirstStart();
+    restoreRan_ = true;
+}
+
+std::string SavingManager::Notice::English() const {
+    std::string text = key;
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, argument);
+    return text;
 }
 
 void SavingManager::TellPlayer(const std::vector<fs::path>& keptAs, bool fromBackup) {
     std::string names;
     for (const fs::path& p : keptAs)
         names += (names.empty() ? "" : ", ") + p.filename().string();
-    loadProblem = fromBackup
-                      ? "Your latest save could not be read, so your camp was restored from the save "
-                        "before it. The damaged file was kept as " +
-                            names + "."
-                      : "Your saved camp could not be read, so a new camp has been started. The damaged "
-                        "file was kept as " +
-                            names + ".";
+    if (fromBackup && keptAs.empty())
+        loadNotice =
+            Notice{"Your latest save was missing, so your camp was restored from the save before it.", {}};
+    else if (fromBackup)
+        loadNotice = Notice{"Your latest save could not be read, so your camp was restored from the save "
+                            "before it. The damaged file was kept as {0}.",
+                            names};
+    else
+        loadNotice = Notice{"Your saved camp could not be read, so a new camp has been started. The damaged "
+                            "file was kept as {0}.",
+                            names};
+    loadProblem = loadNotice->English();
+}
+
+void SavingManager::Tell(const Notice& notice) {
+    if (UI* hub = ui ? ui.Get() : UI::shared.Get())
+        hub->ShowNotice(notice.key, notice.argument);
+    else
+        Log::Error("SavingManager: no hub to tell the player: " + notice.English());
 }
 
 void SavingManager::RecoverAllParameters() {
@@ -216,12 +242,17 @@ void SavingManager::RecoverCraftItems() {
             }
         if (!item)
             continue;
-        item->level = data->level;
+        const std::string where = "the craft item " + item->gameObject().name();
+        item->level = StoredValues::Level(data->level, where);
         // The stock entries are the record's own objects: the item fills what the next save writes.
         ItemImprovement::StockList stock;
         for (const auto& entry : data->collectedList)
-            if (entry)
+            if (entry) {
+                entry->count =
+                    StoredValues::Amount(entry->count, where + "'s stock of " + EnumName(entry->resourceType),
+                                         StoredValues::StockLimit(*m, *item, entry->resourceType));
                 stock.push_back(entry);
+            }
         item->SetCollectedList(std::move(stock));
         item->isInImproveProgress = data->isInImproveProgress;
         m->AddItemToStorage(item, ResourceType::unknown);
@@ -233,8 +264,14 @@ void SavingManager::RecoverCraftItems() {
 void SavingManager::RecoverSkills() {
     Main* m = main.Get();
     auto* skills = m ? dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(ResourceType::human)) : nullptr;
-    if (skills && savingData.collectorCraftData)
-        skills->collectorCraftData = *savingData.collectorCraftData;
+    if (!skills || !savingData.collectorCraftData)
+        return;
+    CollectorCraftData& stored = *savingData.collectorCraftData;
+    auto clamp = [&](std::string_view name, auto member, unsigned = kFieldDefault) {
+        stored.*member = StoredValues::Level(stored.*member, "the survivors' skill " + std::string(name));
+    };
+    CollectorCraftData::Fields(clamp);
+    skills->collectorCraftData = stored;
 }
 
 void SavingManager::RecoverCollectors() {
@@ -298,6 +335,14 @@ void SavingManager::RecoverResourceProducers() {
     for (const auto& state : savingData.resourceProducersList) {
         if (!state)
             continue;
+        const std::string where = "the stored source " + (state->name.empty() ? state->id : state->name);
+        state->level = StoredValues::Level(state->level, where);
+        for (auto& [type, given] : state->resourceGiven)
+            given = StoredValues::Amount(given, where + "'s given " + EnumName(type));
+        for (const auto& entry : state->resourcesList)
+            if (entry)
+                entry->count =
+                    StoredValues::Amount(entry->count, where + "'s " + EnumName(entry->resourceType));
         if (state->id != "0" && state->producerType == ResourceProducerType::onScene) {
             if (auto it = onScene.find(state->id); it != onScene.end())
                 it->second->RestoreProducerState(*state);
@@ -411,6 +456,8 @@ void SavingManager::SpawnCollectorsOnFirstStart() {
 
 void SavingManager::Start() {
     MainRefs::Start();
+    if (loadNotice)
+        Tell(*loadNotice);
     DeliverCarriedResources();
     StartRoutine(ReissueUpgradesRoutine());
     Ref<SavingManager> self = RefAs<SavingManager>();
@@ -426,20 +473,26 @@ void SavingManager::Start() {
 
 void SavingManager::DeliverCarriedResources() {
     Main* m = main.Get();
-    for (const auto& [type, amount] : savingData.backpackCollectedResources) {
+    for (const auto& [type, stored] : savingData.backpackCollectedResources) {
         // Only what was really carried comes back: a negative tally is a bookkeeping error, not wood.
-        if (Mathf::Approximately(amount, 0.0f) || amount < 0) {
-            if (amount < 0)
-                Log::Warning("SavingManager: a carried amount of " + std::to_string(amount) + " " +
-                             EnumName(type) + " is not delivered");
+        if (stored < 0) {
+            Log::Warning("SavingManager: a carried amount of " + std::to_string(stored) + " " +
+                         EnumName(type) + " is not delivered");
             continue;
         }
+        float amount = StoredValues::Amount(stored, "the survivors' backpacks' " + EnumName(type));
+        if (Mathf::Approximately(amount, 0.0f))
+            continue;
         AbstractStorage* storage = m ? m->GetStorageWithThisResource(type) : nullptr;
         if (!storage) {
             Log::Warning("SavingManager: no storage keeps " + EnumName(type) + "; the " +
                          std::to_string(amount) + " survivors carried is dropped");
             continue;
         }
+        const float room =
+            StoredValues::StockLimit(*m, *storage, type) - storage->GetStorageFillingSpace(type);
+        amount =
+            StoredValues::Amount(amount, "the survivors' backpacks' " + EnumName(type), std::max(room, 0.0f));
         storage->ReceiveResource(type, amount, true);
     }
     savingData.backpackCollectedResources.clear();
@@ -460,18 +513,13 @@ Routine SavingManager::ReissueUpgradesRoutine() {
                                              kTrainFillingLeaveDelay));
             continue;
         }
-        ResourceManager* rm = resourceManager.Get();
-        if (!rm || !so) {
+        // Through the hub, as the player's own craft: its progress panel shows and the craft button
+        // waits for it.
+        if (UI* hub = ui.Get())
+            hub->CraftItem(item, &item->gameObject(), false);
+        else
             Log::Error("SavingManager: the upgrade of " + item->gameObject().name() +
-                       " cannot be issued again");
-            continue;
-        }
-        auto task = std::make_shared<CollectResourceTask>();
-        task->SOData = so;
-        task->itemImprovement = ref;
-        task->target = item->gameObject().ref();
-        task->collectorActionType = CollectorActionType::collect;
-        rm->AddNewResourceTask(task, {});
+                       " cannot be issued again: the scene has no hub");
     }
 }
 
@@ -482,10 +530,20 @@ void SavingManager::SaveData(bool collectParams) {
     LogStep("SaveData, dontSave:", dontSave ? "True" : "False");
     if (dontSave)
         return;
+    if (!restoreRan_) {
+        if (!warnedNotRestored_)
+            Log::Error("SavingManager: the camp was never restored in this scene (it did not initialise); "
+                       "nothing is written, so the save on disk stays as it is");
+        warnedNotRestored_ = true;
+        return;
+    }
     if (collectParams)
         CollectParams();
     if (WriteFile()) {
         lastSaveDate = Time::UtcNow();
+        if (saveFailed)
+            Log::Info("SavingManager: the camp is saved again");
+        saveFailed = false;
         LogStep("Saved");
     }
 }
@@ -503,16 +561,24 @@ bool SavingManager::WriteFile() {
     try {
         bytes = EncodeSavingData(savingData);
     } catch (const std::exception& e) {
-        Log::Error(std::string("SavingManager: the camp cannot be written: ") + e.what());
+        SaveFailed(std::string("it cannot be written: ") + e.what());
         return false;
     }
     std::string error;
     if (!File().Write(bytes, &error)) {
-        Log::Error("SavingManager: the camp was not saved: " + error);
+        SaveFailed(error);
         return false;
     }
     ++savesWritten;
     return true;
+}
+
+void SavingManager::SaveFailed(const std::string& reason) {
+    Log::Error("SavingManager: the camp was not saved: " + reason);
+    if (!saveFailed)
+        Tell(
+            Notice{"Your camp could not be saved. Your last save is kept, and the game will try again.", {}});
+    saveFailed = true;
 }
 
 Routine SavingManager::SaveDataDelay() {

@@ -38,9 +38,22 @@ public:
     bool isSavingDataLoadComplete = false;
     Timer timer{TimerMode::counterFixedUpdate, true};
 
+    // Something the player must be told, for the hub's notice pop-up: the English text (the key of its
+    // translation) with "{0}" standing for `argument`, the name of the file concerned.
+    struct Notice {
+        std::string key;
+        std::string argument;
+        std::string English() const;
+    };
+
     // Words for the player when the save could not be read and the game fell back to the backup or to a
-    // fresh camp; the hub shows them once. Empty when the load went as it should.
+    // fresh camp, or when the camp came from the backup; the hub shows them once, when the scene starts.
+    // Empty when the load went as it should.
     std::optional<std::string> loadProblem;
+    std::optional<Notice> loadNotice;
+    // The last save did not reach the disk (the file before it is untouched); the player has been told,
+    // and every save point tries again.
+    bool saveFailed = false;
     // Which file the camp came from: "" (none), "main" or "backup", and the digest of its bytes.
     std::string loadedFrom;
     std::uint64_t loadedDigest = 0;
@@ -87,6 +100,7 @@ public:
         v("loadedFrom", &SavingManager::loadedFrom, kFieldRuntime);
         v("saveRequests", &SavingManager::saveRequests, kFieldRuntime);
         v("savesWritten", &SavingManager::savesWritten, kFieldRuntime);
+        v("saveFailed", &SavingManager::saveFailed, kFieldRuntime);
     }
     void DumpState(nlohmann::json& out) const override;
 
@@ -110,6 +124,9 @@ private:
     void CollectParams();
     // Writes savingData; false when it did not reach the disk.
     bool WriteFile();
+    // A save that did not reach the disk: logged, and the player told once until a save succeeds.
+    void SaveFailed(const std::string& reason);
+    void Tell(const Notice& notice);
     SaveFile& File();
     void LogStep(std::string_view message, std::string_view value = {});
     void TellPlayer(const std::vector<std::filesystem::path>& keptAs, bool fromBackup);
@@ -120,7 +137,12 @@ private:
 
     std::unique_ptr<SaveFile> file_;
     std::optional<SavingData> decoded_; // what the file reader took last
+    std::string decodedLibrary_;        // the record library of that file
     bool warnedNoDirectory_ = false;
+    // StartLoadData has run: the camp on disk has been restored (or there was none). Until then nothing
+    // is written, so a scene that never restored the camp cannot write an empty one over it.
+    bool restoreRan_ = false;
+    bool warnedNotRestored_ = false;
 };
 
 } // namespace rh

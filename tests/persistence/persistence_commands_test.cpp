@@ -1,5 +1,8 @@
 // The runner's save commands on the shipped first level: save, focus-lost and quit write the file the way
 // the game's events do, and the next launch and the load command restart from it.
+#include "app/runner/Runner.h"
+#include "platform/ui/Text.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,11 +39,11 @@ protected:
         int exitCode = -1;
         std::string out, err;
     };
-    Result Run(const std::string& script) {
+    Result Run(const std::string& script, const std::string& options = "") {
         std::ofstream(dir_ / "script.txt") << script;
-        const std::string cmd = "'" + exe_ + "' --data-dir '" + (dir_ / "data").string() + "' --script '" +
-                                (dir_ / "script.txt").string() + "' > '" + (dir_ / "out.txt").string() +
-                                "' 2> '" + (dir_ / "err.txt").string() + "'";
+        const std::string cmd = "'" + exe_ + "' " + options + " --data-dir '" + (dir_ / "data").string() +
+                                "' --script '" + (dir_ / "script.txt").string() + "' > '" +
+                                (dir_ / "out.txt").string() + "' 2> '" + (dir_ / "err.txt").string() + "'";
         const int status = std::system(cmd.c_str());
         Result r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -107,10 +110,75 @@ TEST_F(PersistenceCommands, ABrokenSaveIsReportedAndTheBackupTaken) {
     EXPECT_EQ(status[0]["loadedFrom"], "backup");
     ASSERT_TRUE(status[0]["loadProblem"].is_string());
     EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << r.err;
-    int kept = 0;
+    std::string keptAs;
     for (auto& e : fs::directory_iterator(dir_ / "data"))
-        kept += e.path().filename().string().rfind("SavedData.unreadable-", 0) == 0;
-    EXPECT_EQ(kept, 1);
+        if (e.path().filename().string().rfind("SavedData.unreadable-", 0) == 0)
+            keptAs = e.path().filename().string();
+    EXPECT_FALSE(keptAs.empty());
+}
+
+// The player is told on screen, through the hub's pop-up, in their language; headless the pop-up is in
+// the widget tree and its text in the log.
+TEST_F(PersistenceCommands, TheHubTellsThePlayerWhereTheCampCameFrom) {
+    ASSERT_EQ(Run("save\nfocus-lost\nquit\n").exitCode, 0);
+    std::ofstream(Data("SavedData"), std::ios::trunc) << "not a save";
+    Result r = Run("dump Canvas/PopupFolder/NoticePanel/Window/Message\n"
+                   "click Canvas/PopupFolder/NoticePanel/Window/OkBtn\nadvance 0.1\ndump Canvas/PopupFolder\n"
+                   "quit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string keptAs;
+    for (auto& e : fs::directory_iterator(dir_ / "data"))
+        if (e.path().filename().string().rfind("SavedData.unreadable-", 0) == 0)
+            keptAs = e.path().filename().string();
+    ASSERT_FALSE(keptAs.empty());
+    // The dumps are the output's indented JSON documents, between a line "{" and a line "}".
+    std::vector<nlohmann::json> dumps;
+    std::istringstream lines(r.out);
+    std::string line, doc;
+    while (std::getline(lines, line)) {
+        if (line == "{")
+            doc.clear();
+        doc += line + "\n";
+        if (line == "}")
+            dumps.push_back(nlohmann::json::parse(doc));
+    }
+    ASSERT_EQ(dumps.size(), 2u) << r.out;
+    const nlohmann::json &message = dumps[0], &folder = dumps[1];
+    const std::string text = message["components"][1]["text"];
+    EXPECT_EQ(text, "Your latest save could not be read, so your camp was restored from the save before it. "
+                    "The damaged file was kept as " +
+                        keptAs + ".");
+    EXPECT_NE(r.err.find("notice: " + text), std::string::npos) << r.err;
+    EXPECT_TRUE(!folder.contains("children") || folder["children"].empty()) << "its button closes it";
+
+    // Once: that run's quit saved the camp again, and the next launch has nothing to say.
+    Result again = Run("dump Canvas/PopupFolder\n");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out.find("NoticePanel"), std::string::npos) << again.out;
+}
+
+// A level without its services (or without Main.savingManager) never restores the camp: it is refused
+// before it starts, says why, and the player's save on disk stays as it was.
+TEST_F(PersistenceCommands, ALevelThatCannotBePlayedIsRefusedAndWritesNothing) {
+    ASSERT_EQ(Run("save\nfocus-lost\nquit\n").exitCode, 0);
+    const std::string save = Slurp(Data("SavedData")), backup = Slurp(Data("SavedData.bak"));
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    const std::string services = R"({"name": "UI", "components": [{"type": "UI"}]},
+        {"name": "ResourceManager", "components": [{"type": "ResourceManager"}]},
+        {"name": "Logger", "components": [{"type": "Logger"}]})";
+    std::ofstream(content / "scenes" / "Partial.json")
+        << R"({"objects": [{"name": "Saver", "components": [{"type": "SavingManager"}]},)" << services
+        << R"(, {"name": "Main", "components": [{"type": "Main", "savingManager": "Saver"}]}]})";
+    Result r =
+        Run("advance 1\nsave\nfocus-lost\nquit\n", "--content '" + content.string() + "' --scene Partial");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("error: the level \"Partial\" cannot be played: it lacks the services Tutorial, "
+                         "ExpeditionTransportManager, AdsHandler, SharedObjects"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(Slurp(Data("SavedData")), save);
+    EXPECT_EQ(Slurp(Data("SavedData.bak")), backup);
 }
 
 TEST_F(PersistenceCommands, CommandsSayWhatIsWrong) {
@@ -119,6 +187,35 @@ TEST_F(PersistenceCommands, CommandsSayWhatIsWrong) {
     EXPECT_NE(r.err.find("save takes no arguments"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("save-loop takes a whole number"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("focus-lost takes no arguments"), std::string::npos) << r.err;
+}
+
+// The window shows why instead of the camp: the runner's problem scene carries the words.
+TEST(UnplayableLevel, TheProblemIsShownOnScreenInsteadOfTheCamp) {
+    const fs::path dir = fs::temp_directory_path() / ("rh_unplayable_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "content" / "scenes");
+    std::ofstream(dir / "content" / "scenes" / "Partial.json")
+        << R"({"objects": [{"name": "Saver", "components": [{"type": "SavingManager"}]},
+                           {"name": "Main", "components": [{"type": "Main"}]}]})";
+    RunOptions options;
+    options.contentDir = dir / "content";
+    options.dataDir = dir / "data";
+    options.scene = "Partial";
+    std::ostringstream err;
+    {
+        Runner runner(options);
+        EXPECT_FALSE(runner.Start(err));
+        ASSERT_TRUE(runner.sceneProblem());
+        EXPECT_NE(runner.sceneProblem()->find("it lacks the services ResourceManager, UI"), std::string::npos)
+            << *runner.sceneProblem();
+        EXPECT_NE(runner.sceneProblem()->find("Main.savingManager is not set"), std::string::npos);
+        ASSERT_TRUE(runner.ShowSceneProblem());
+        GameObject* shown = runner.engine().scene().FindByPath("Canvas/Problem");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->GetComponent<Text>()->text, *runner.sceneProblem());
+        EXPECT_FALSE(fs::exists(dir / "data" / "SavedData"));
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 } // namespace

@@ -3,11 +3,18 @@
 // last save, and they are told).
 #include "SaveCamp.h"
 
+#include "persistence/SaveRecordClasses.h"
+#include "persistence/StoredValues.h"
+#include "persistence/nrbf/Encoder.h"
+#include "persistence/nrbf/Writer.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
+#include "ui/UI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -315,6 +322,8 @@ TEST_F(SavingManagerTest, AnInterruptedUpgradeIsOrderedAgainWithItsDeliveriesKep
         return false;
     };
     EXPECT_TRUE(onBench()) << "0.5 s after the launch the job is back with the scheduler";
+    EXPECT_EQ(UI::shared->craftItem.Get(), &Bench())
+        << "issued through the hub, as the player's own craft: the craft button waits for it";
     // The 20 still missing are fetched from the heap the save enabled, and the bench is built.
     EXPECT_TRUE(RunUntil([&] { return Bench().level == 1; }, 60)) << "the bench was never finished";
 }
@@ -456,6 +465,153 @@ TEST_F(SavingManagerTest, TheSaveBeforeIsUsedWhenTheLastOneIsBroken) {
     EXPECT_NE(Saver().loadProblem->find("restored from the save before it"), std::string::npos)
         << *Saver().loadProblem;
     EXPECT_EQ(KeptAside().size(), 1u);
+}
+
+TEST_F(SavingManagerTest, ACampFromTheBackupSaysSoEvenWhenTheLastSaveIsMissing) {
+    Launch();
+    Store().ReceiveResource(kWood, 4, false);
+    Saver().SaveData(true);
+    Saver().SaveData(true);
+    std::filesystem::remove(SaveFilePath());
+    log_.Clear();
+
+    Launch();
+    EXPECT_EQ(Saver().loadedFrom, "backup");
+    EXPECT_FLOAT_EQ(Stock(Store(), kWood), 4);
+    ASSERT_TRUE(Saver().loadProblem);
+    EXPECT_EQ(*Saver().loadProblem,
+              "Your latest save was missing, so your camp was restored from the save before it.");
+    EXPECT_TRUE(log_.Contains("UI: notice: " + *Saver().loadProblem)) << "the hub is told at the start";
+}
+
+TEST_F(SavingManagerTest, ASaveThatFailsIsToldOnceKeepsTheFileAndIsTriedAgain) {
+    Launch();
+    Bench().level = 1;
+    Saver().SaveData(true);
+    const std::vector<std::uint8_t> good = ReadBytes(SaveFilePath());
+    // The new bytes cannot be written beside the save: a folder is in the way (a full disk or a folder
+    // made read-only fails the same way, where the tests cannot make one).
+    std::filesystem::create_directories(data_ / "SavedData.tmp");
+    log_.Clear();
+    Bench().level = 2;
+    Saver().SaveData(true);
+    Saver().SaveData(true);
+    EXPECT_TRUE(Saver().saveFailed);
+    EXPECT_EQ(Saver().savesWritten, 1);
+    EXPECT_EQ(ReadBytes(SaveFilePath()), good) << "the last good save is untouched";
+    EXPECT_NE(log_.Text().find("the camp was not saved"), std::string::npos) << log_.Text();
+    const std::string notice = "UI: notice: Your camp could not be saved.";
+    const std::string text = log_.Text();
+    ASSERT_NE(text.find(notice), std::string::npos) << text;
+    EXPECT_EQ(text.find(notice, text.find(notice) + 1), std::string::npos) << "told once, not at every try";
+
+    std::filesystem::remove(data_ / "SavedData.tmp");
+    Saver().SaveData(true);
+    EXPECT_FALSE(Saver().saveFailed);
+    EXPECT_EQ(ReadSave(SaveFilePath()).craftItemsList.at(1)->level, 2) << "the next save point writes it";
+}
+
+// Values no camp can have, from a broken build or an edited file: brought into their domain, each
+// logged, before any price, capacity or loop sees them.
+TEST_F(SavingManagerTest, ImpossibleStoredValuesAreBroughtIntoTheirDomain) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+    SavingData record;
+    record.craftItemsList = {Item("store", 1, {{kWood, 3e38f}}), Item("pantry", 1, {{kFood, kNaN}}),
+                             Item("bench", kLowest, {{kWood, -1e30f}}), Item("skills", kHighest, {})};
+    record.collectorCraftData->craftLevel = -5;
+    record.collectorCraftData->lootingLevel = kHighest;
+    auto heap = std::make_shared<ResourceProducerState>();
+    heap->id = "Heap";
+    heap->producerType = ResourceProducerType::onScene;
+    heap->isVisible = true;
+    heap->level = kHighest;
+    heap->resourceGiven[kWood] = kNaN;
+    record.resourceProducersList.push_back(heap);
+    record.backpackCollectedResources[kFood] = std::numeric_limits<float>::infinity();
+    record.backpackCollectedResources[kWood] = 1e30f;
+    WriteSave(record);
+    Launch();
+
+    const float woodLimit = StoredValues::StockLimit(*Main::shared, Store(), kWood);
+    EXPECT_EQ(woodLimit, 300) << "ten times the capacity of 30";
+    EXPECT_FLOAT_EQ(Stock(Store(), kWood), woodLimit) << "the stock is cut, and so are the backpacks";
+    EXPECT_EQ(Stock(Pantry(), kFood), 0);
+    EXPECT_EQ(Bench().level, 0);
+    EXPECT_EQ(Bench().GetAlreadyCollectedResource(kWood), 0);
+    EXPECT_EQ(Skills().level, Main::kMaxLevel);
+    EXPECT_EQ(Skills().collectorCraftData.craftLevel, 0);
+    EXPECT_EQ(Skills().collectorCraftData.lootingLevel, Main::kMaxLevel);
+    EXPECT_EQ(Heap().level, Main::kMaxLevel);
+    EXPECT_EQ(Heap().resourceGiven[kWood], 0);
+    for (const char* where :
+         {"the craft item Store's stock of buildingMaterial holds 3",
+          "the craft item Bench has level -2147483648", "the craft item Pantry's stock of food holds NaN",
+          "the survivors' skill craftLevel has level -5", "the stored source Heap has level 2147483647"})
+        EXPECT_TRUE(log_.Contains(where)) << where << "\n" << log_.Text();
+    EXPECT_EQ(Saver().loadedFrom, "main");
+}
+
+// The same record classes compiled under another library name: the camp is read, not thrown away.
+TEST_F(SavingManagerTest, ASaveWhoseRecordsComeFromAnotherLibraryIsRestored) {
+    SavingData record;
+    record.craftItemsList = {Item("store", 1, {{kWood, 12}}), Item("bench", 2, {})};
+    record.collectorDatasList = {StoredPerson("p1")};
+    WriteBytes(SaveFilePath(),
+               nrbf::WriteDocument(nrbf::Encoder("CampRecords, Version=3.0.0.0, Culture=neutral, "
+                                                 "PublicKeyToken=null")
+                                       .Encode(record)));
+    Launch();
+    EXPECT_EQ(Saver().loadedFrom, "main");
+    EXPECT_FALSE(Saver().loadProblem);
+    EXPECT_TRUE(KeptAside().empty());
+    EXPECT_EQ(Bench().level, 2);
+    EXPECT_FLOAT_EQ(Stock(Store(), kWood), 12);
+    EXPECT_TRUE(log_.Contains("come from the library 'CampRecords, Version=3.0.0.0")) << log_.Text();
+    Saver().SaveData(true);
+    std::string library;
+    DecodeSavingData(ReadBytes(SaveFilePath()), &library);
+    EXPECT_EQ(library, kSaveRecordLibrary) << "we write our own";
+}
+
+// A level that never initialised restored nothing: whatever asks it to save (the player's quit, the focus
+// leaving it, an upgrade) must not write its authored camp over the player's, nor push the real one
+// out of the backup.
+TEST_F(SavingManagerTest, ALevelThatNeverRestoredTheCampWritesNothing) {
+    Launch();
+    Bench().level = 2;
+    Saver().SaveData(true);
+    Saver().SaveData(true);
+    const std::vector<std::uint8_t> save = ReadBytes(SaveFilePath()), backup = ReadBytes(BackupPath());
+    struct Case {
+        const char* what;
+        const char* skipService;
+        const char* savingManager;
+        const char* problem;
+    };
+    for (const Case& c : {Case{"a service missing", "Tutorial", R"(, "savingManager": "Saver")",
+                               "it lacks the services Tutorial"},
+                          Case{"Main.savingManager unset", "", "", "Main.savingManager is not set"}}) {
+        SCOPED_TRACE(c.what);
+        for (int launch = 0; launch < 2; ++launch) {
+            engine_.reset();
+            MakeEngine().SetPersistentDataPath(data_);
+            log_.Clear();
+            Load(R"({"objects": [{"name": "Saver", "components": [{"type": "SavingManager"}]},)" +
+                 ServiceObjects(c.skipService) + R"(, {"name": "Main", "components": [{"type": "Main")" +
+                 c.savingManager + "}]}]}");
+            EXPECT_TRUE(log_.Contains(std::string("this level cannot be played: ") + c.problem))
+                << log_.Text();
+            Saver().SaveData(true);
+            engine_->SendApplicationFocus(false);
+            engine_->SendApplicationQuit();
+            EXPECT_EQ(Saver().savesWritten, 0);
+            EXPECT_TRUE(log_.Contains("the camp was never restored in this scene")) << log_.Text();
+        }
+        EXPECT_EQ(ReadBytes(SaveFilePath()), save);
+        EXPECT_EQ(ReadBytes(BackupPath()), backup);
+    }
 }
 
 // ---- The level's end and the developer's reset -----------------------------------------------------

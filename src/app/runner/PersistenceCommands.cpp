@@ -44,6 +44,7 @@ nlohmann::json Status(const SavingManager& s) {
     out["digest"] = s.loadedFrom.empty() ? "" : Hex(s.loadedDigest);
     out["loadProblem"] = s.loadProblem ? nlohmann::json(*s.loadProblem) : nlohmann::json();
     out["isSavingDataLoadComplete"] = s.isSavingDataLoadComplete;
+    out["saveFailed"] = s.saveFailed;
     return out;
 }
 
@@ -76,6 +77,9 @@ bool Load(Runner& r, const std::vector<std::string>& a) {
         r.err() << "error: the scene \"" << name << "\" could not be loaded again\n";
         return false;
     }
+    // A level that cannot be played is not started, as at launch.
+    if (!r.CheckScenePlayable(r.err()))
+        return false;
     // The first frame starts every component, as at launch.
     r.engine().Frame(0.0);
     SavingManager* s = Saver(r);

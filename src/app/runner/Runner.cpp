@@ -5,6 +5,7 @@
 #include "app/runner/UiCommands.h"
 
 #include "core/GameTypes.h"
+#include "core/Main.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/DataDirectory.h"
@@ -14,10 +15,12 @@
 #include "platform/services/Random.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Localization.h"
+#include "ui/UI.h"
 
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -252,7 +255,57 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         err << "error: the scene \"" << options_.scene << "\" could not be loaded\n";
         return false;
     }
+    if (!CheckScenePlayable(err))
+        return false;
     // The first frame starts every component.
+    engine_->Frame(0.0);
+    return true;
+}
+
+bool Runner::CheckScenePlayable(std::ostream& err) {
+    sceneProblem_.reset();
+    const Main* main = engine_->scene().FindObjectOfType<Main>();
+    auto problem = main ? main->StartupProblem() : std::nullopt;
+    if (!problem)
+        return true;
+    // Played, it would start as authored and its first save would write an empty camp over the player's.
+    const std::string scene = engine_->scene().name();
+    Log::Error("Runner: the level \"" + scene + "\" cannot be played: " + *problem);
+    err << "error: the level \"" << scene << "\" cannot be played: " << *problem << "\n";
+    std::string text = UI::GetLocalizedString("This level cannot be played: {0}. Your saved camp is kept.",
+                                              "This level cannot be played: {0}. Your saved camp is kept.");
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, *problem);
+    sceneProblem_ = text;
+    return false;
+}
+
+bool Runner::ShowSceneProblem() {
+    if (!sceneProblem_ || !engine_)
+        return false;
+    const nlohmann::json doc = {
+        {"objects",
+         {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"components", {{{"type", "Camera"}}}}},
+          {{"name", "Canvas"},
+           {"components",
+            {{{"type", "RectTransform"}},
+             {{"type", "Canvas"}, {"referenceResolution", {540, 960}}, {"matchWidthOrHeight", 0.5}}}},
+           {"children",
+            {{{"name", "Problem"},
+              {"components",
+               {{{"type", "RectTransform"},
+                 {"anchorMin", {0, 0}},
+                 {"anchorMax", {1, 1}},
+                 {"sizeDelta", {-60, -60}}},
+                {{"type", "Text"},
+                 {"text", *sceneProblem_},
+                 {"fontSize", 22},
+                 {"alignment", "MiddleCenter"}}}}}}}}}}};
+    auto result = engine_->LoadSceneJson(doc, "the level's problem", "Problem");
+    for (auto& e : result.errors)
+        Log::Error("Runner: " + e);
+    if (!result.ok())
+        return false;
     engine_->Frame(0.0);
     return true;
 }

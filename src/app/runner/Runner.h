@@ -54,6 +54,12 @@ public:
     // The same with real back ends (a window's renderer and sound) and, when `simulatedClock` is false,
     // the system clock: the desktop game drives the loop with real time.
     bool Start(std::ostream& err, PlatformBackends backends, bool simulatedClock);
+    // A level that Start refused because it cannot be played (services missing, the camp not kept), in
+    // words for the player; empty otherwise.
+    const std::optional<std::string>& sceneProblem() const { return sceneProblem_; }
+    // Replaces the scene with one that shows sceneProblem() on screen, for a window to show instead of
+    // the level. False when there is nothing to show.
+    bool ShowSceneProblem();
     // Runs commands until `quit` or the end of input. Returns the process exit code.
     int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
     // Runs one line; false when it failed.
@@ -70,6 +76,10 @@ public:
     // Advances simulated time, pacing to wall time when a speed was given.
     void AdvanceTime(double seconds);
 
+    // False (with the problem on `err` and in sceneProblem()) when the loaded level cannot be played: it
+    // is then not started, so nothing runs and nothing is saved.
+    bool CheckScenePlayable(std::ostream& err);
+
     static void AddCommand(const std::string& name, RunnerCommand command);
     static const std::map<std::string, RunnerCommand>& Commands();
 
@@ -81,6 +91,7 @@ private:
     bool quit_ = false;
     std::filesystem::path dataDir_;
     std::unique_ptr<LogFile> logFile_;
+    std::optional<std::string> sceneProblem_;
     int lineNumber_ = 0;
 };
 
