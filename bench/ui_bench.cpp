@@ -13,11 +13,11 @@
 #include "platform/navigation/NullNavigation.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Localization.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -220,7 +220,7 @@ void BM_HubUiFrame(benchmark::State& state) {
     RegisterGameTypes();
     const std::vector<ResourceType> types = EntryTypes();
     const fs::path content = HubContent(types);
-    Localization::Load(content / "localisation", "en");
+    Services().SetLocalisation(TableLocalisation::Open(content / "localisation", "en"));
     EngineOptions o;
     o.contentDir = content;
     o.simulatedClock = true;

@@ -9,10 +9,10 @@
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Localization.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldAnchoredPanel.h"
 #include "sources/ClickablesContainersHandler.h"
@@ -37,11 +37,11 @@ void Show(const Ref<GameObject>& obj, bool on) {
 } // namespace
 
 void BigLootContainerUI::OnEnable() {
-    Localization::OnLanguageChanged().Add(RefAs<BigLootContainerUI>(), [this] { ShowTexts(); });
+    Services().localisation().OnLocalize.Add(RefAs<BigLootContainerUI>(), [this] { ShowTexts(); });
 }
 
 void BigLootContainerUI::OnDisable() {
-    Localization::OnLanguageChanged().Remove(this);
+    Services().localisation().OnLocalize.Remove(this);
 }
 
 bool BigLootContainerUI::IsPathBlocked() const {

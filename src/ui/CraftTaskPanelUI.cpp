@@ -8,10 +8,10 @@
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Localization.h"
 #include "platform/ui/Text.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
@@ -89,7 +89,7 @@ void CraftTaskPanelUI::OnEnable() {
         SetButtonInteractivity(true);
     });
     // Texts built by code follow a language change while the list is open.
-    Localization::OnLanguageChanged().Add(RefAs<CraftTaskPanelUI>(), [this] {
+    Services().localisation().OnLocalize.Add(RefAs<CraftTaskPanelUI>(), [this] {
         if (craftItem) {
             SetNeedResourceParameters();
             SetButtonInteractivity(!craftItem->isInImproveProgress);
@@ -324,7 +324,7 @@ void CraftTaskPanelUI::OnDisable() {
     if (!item)
         return;
     item->OnAssemblingComplete.Remove(static_cast<const void*>(this));
-    Localization::OnLanguageChanged().Remove(static_cast<const void*>(this));
+    Services().localisation().OnLocalize.Remove(static_cast<const void*>(this));
     UI* hub = ui.Get();
     Main* m = main.Get();
     if (!hub || !m || !SOData)

@@ -12,8 +12,8 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
-#include "platform/ui/Localization.h"
 #include "platform/ui/RectTransform.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/CollectResourceTask.h"
@@ -441,10 +441,7 @@ void UI::ClearRequaredResourcesList() {
 }
 
 std::string UI::GetLocalizedString(std::string_view key, std::string_view defaultValue) {
-    auto text = Localization::Translate(key);
-    if (!text)
-        return std::string(defaultValue);
-    return Localization::PrepareForDisplay(*text);
+    return Services().localisation().Get(key, defaultValue);
 }
 
 std::pair<std::string, std::string> UI::GetLocalizedNameDescription(const IScriptableObjectData& data) {

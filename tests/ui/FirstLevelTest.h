@@ -4,7 +4,6 @@
 #include "app/runner/Runner.h"
 #include "platform/input/Input.h"
 #include "platform/services/ServiceLocator.h"
-#include "platform/ui/Localization.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,6 @@ protected:
     }
     void TearDown() override {
         runner.reset();
-        Localization::SetLanguage(Localization::kDefaultLanguage);
         Services().SetLocalisation(nullptr);
         Input::Main().Reset();
         std::filesystem::remove_all(data);

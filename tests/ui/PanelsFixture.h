@@ -7,7 +7,6 @@
 
 #include "navigation/IRemovablePathBlock.h"
 #include "platform/services/ServiceLocator.h"
-#include "platform/ui/Localization.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "ui/BigLootContainerUI.h"
 
@@ -54,7 +53,9 @@ protected:
             "crowbarName": "Crowbar", "crateName": "Crate", "lockedCrateName": "Locked crate"})");
         WriteContent("localisation/ru.json", R"({"Open": "Открыть", "Need": "Нужно", "Level": "Уровень",
             "crowbarName": "Лом", "crateName": "Ящик", "lockedCrateName": "Запертый ящик"})");
-        ASSERT_TRUE(Localization::Load(content_ / "localisation", "en"));
+        auto tables = TableLocalisation::Open(content_ / "localisation", "en");
+        ASSERT_TRUE(tables);
+        rh::Services().SetLocalisation(std::move(tables));
     }
     void TearDown() override {
         SourcesFixture::TearDown();

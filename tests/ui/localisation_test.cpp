@@ -2,7 +2,6 @@
 
 #include "platform/io/Log.h"
 #include "platform/services/ServiceLocator.h"
-#include "platform/ui/Localization.h"
 #include "platform/ui/LocalizedText.h"
 #include "ui/UI.h"
 
@@ -30,6 +29,14 @@ protected:
         std::filesystem::remove_all(folder);
         UiTest::TearDown();
     }
+    // Installs the tables of `from` as the game's start-up does; false when none could be loaded.
+    static bool Load(const std::filesystem::path& from, const std::string& language) {
+        auto tables = TableLocalisation::Open(from, language);
+        const bool loaded = tables != nullptr;
+        Services().SetLocalisation(std::move(tables));
+        return loaded;
+    }
+    static ILocalisation& Localisation() { return Services().localisation(); }
     void Table(const std::string& language, const std::string& text) {
         std::ofstream(folder / (language + ".json")) << text;
     }
@@ -39,7 +46,7 @@ protected:
 TEST_F(LocalisationTest, AMissingTranslationShowsTheDefaultAndAnEmptyOneIsShownAsItIs) {
     EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "CRAFT") << "no tables at all";
     Table("en", R"({"CRAFT": "Build", "Blank": ""})");
-    ASSERT_TRUE(Localization::Load(folder, "en"));
+    ASSERT_TRUE(Load(folder, "en"));
     struct Case {
         const char* key;
         const char* fallback;
@@ -52,7 +59,7 @@ TEST_F(LocalisationTest, AMissingTranslationShowsTheDefaultAndAnEmptyOneIsShownA
 TEST_F(LocalisationTest, SwitchingTheLanguageRelocalisesEveryShownTextAtOnceAndHiddenOnesWhenShown) {
     Table("en", R"({"CRAFT": "CRAFT", "Open": "Open"})");
     Table("ru", R"({"CRAFT": "СОЗДАТЬ"})");
-    ASSERT_TRUE(Localization::Load(folder, "en"));
+    ASSERT_TRUE(Load(folder, "en"));
     LoadCanvas(
         Element("A", "", R"({"type": "Text", "text": "CRAFT"}, {"type": "LocalizedText", "key": "CRAFT"})") +
         "," +
@@ -63,7 +70,7 @@ TEST_F(LocalisationTest, SwitchingTheLanguageRelocalisesEveryShownTextAtOnceAndH
                 "", false));
     EXPECT_EQ(Get<Text>("Canvas/A")->text, "CRAFT");
 
-    ASSERT_TRUE(Localization::SetLanguage("ru"));
+    ASSERT_TRUE(Localisation().SetLanguage("ru"));
     EXPECT_EQ(Get<Text>("Canvas/A")->text, "СОЗДАТЬ");
     EXPECT_EQ(Get<Text>("Canvas/B")->text, "Open") << "no Russian text: the authored default";
     EXPECT_EQ(Get<Text>("Canvas/Hidden")->text, "");
@@ -71,7 +78,7 @@ TEST_F(LocalisationTest, SwitchingTheLanguageRelocalisesEveryShownTextAtOnceAndH
     EXPECT_EQ(Get<Text>("Canvas/Hidden")->text, "СОЗДАТЬ");
 
     At("Canvas/A")->SetActive(false);
-    ASSERT_TRUE(Localization::SetLanguage("en"));
+    ASSERT_TRUE(Localisation().SetLanguage("en"));
     EXPECT_EQ(Get<Text>("Canvas/Hidden")->text, "CRAFT");
     EXPECT_EQ(Get<Text>("Canvas/A")->text, "СОЗДАТЬ") << "hidden: not touched until shown";
     At("Canvas/A")->SetActive(true);
@@ -82,35 +89,35 @@ TEST_F(LocalisationTest, BadTablesAreReportedWithFileAndPlaceAndLeaveTheDefaults
     Table("en", R"({"CRAFT": "Build", "Count": 3, "Level": "Level"})");
     Table("ru", "{\"CRAFT\": \"СОЗДАТЬ\",\n \"Level\" \"Уровень\"}");
     Log::Capture log;
-    ASSERT_TRUE(Localization::Load(folder, "en"));
+    ASSERT_TRUE(Load(folder, "en"));
     EXPECT_TRUE(log.Contains((folder / "en.json").string() + ": /Count: expected a string")) << log.Text();
     EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "Build") << "the good entries stay";
     EXPECT_EQ(UI::GetLocalizedString("Count", "3 left"), "3 left");
 
     log.Clear();
-    EXPECT_FALSE(Localization::SetLanguage("ru"));
+    EXPECT_FALSE(Localisation().SetLanguage("ru"));
     EXPECT_TRUE(log.Contains((folder / "ru.json").string() + ": line 2, column")) << log.Text();
-    EXPECT_EQ(Localization::CurrentLanguage(), "en");
+    EXPECT_EQ(Localisation().CurrentLanguage(), "en");
     EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "Build");
 
     // A language that cannot be read at start falls back to the default language; with no readable
     // table at all every text shows its default.
     log.Clear();
-    EXPECT_TRUE(Localization::Load(folder, "ru"));
-    EXPECT_EQ(Localization::CurrentLanguage(), "en");
+    EXPECT_TRUE(Load(folder, "ru"));
+    EXPECT_EQ(Localisation().CurrentLanguage(), "en");
     std::filesystem::remove(folder / "en.json");
-    EXPECT_FALSE(Localization::Load(folder, "ru"));
+    EXPECT_FALSE(Load(folder, "ru"));
     EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "CRAFT");
-    EXPECT_FALSE(Localization::Load(folder / "nowhere", "en"));
+    EXPECT_FALSE(Load(folder / "nowhere", "en"));
     EXPECT_TRUE(log.Contains("nowhere")) << log.Text();
 }
 
 TEST(LocalisationDisplay, RightToLeftTextRunsBackwardsButNumbersDoNot) {
-    EXPECT_EQ(Localization::ReverseKeepingNumbers("abc 12 d"), "d 12 cba");
-    EXPECT_EQ(Localization::ReverseKeepingNumbers("x3.5y"), "y3.5x");
-    EXPECT_EQ(Localization::ReverseKeepingNumbers("\xD7\xA9\xD7\x9C 7"),
+    EXPECT_EQ(ILocalisation::ReverseKeepingNumbers("abc 12 d"), "d 12 cba");
+    EXPECT_EQ(ILocalisation::ReverseKeepingNumbers("x3.5y"), "y3.5x");
+    EXPECT_EQ(ILocalisation::ReverseKeepingNumbers("\xD7\xA9\xD7\x9C 7"),
               "7 \xD7\x9C\xD7\xA9"); // two Hebrew letters
-    EXPECT_EQ(Localization::ReverseKeepingNumbers(""), "");
+    EXPECT_EQ(ILocalisation::ReverseKeepingNumbers(""), "");
 }
 
 TEST(LocalisationContent, TheShippedTablesParseAndTranslateTheSameKeys) {

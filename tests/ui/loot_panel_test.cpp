@@ -167,10 +167,10 @@ TEST_F(LootPanel, WithoutAFootstepPathTheWayCountsAsOpen) {
 TEST_F(LootPanel, TextsFollowTheLanguage) {
     LoadPanels(Crate("Locked", "SmallLootContainer", "Locked", 4));
     Tap("Locked");
-    ASSERT_TRUE(Localization::SetLanguage("ru"));
+    ASSERT_TRUE(rh::Services().localisation().SetLanguage("ru"));
     EXPECT_EQ(PanelText("Title"), "Запертый ящик");
     EXPECT_EQ(PanelText("OpenBtn/Text"), "Нужно: Лом Уровень 2");
-    ASSERT_TRUE(Localization::SetLanguage("en"));
+    ASSERT_TRUE(rh::Services().localisation().SetLanguage("en"));
     EXPECT_EQ(PanelText("OpenBtn/Text"), "Need: Crowbar Level 2");
 }
 

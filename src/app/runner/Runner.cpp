@@ -13,8 +13,8 @@
 #include "platform/io/LogFile.h"
 #include "platform/services/Preferences.h"
 #include "platform/services/Random.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
-#include "platform/ui/Localization.h"
 #include "ui/UI.h"
 
 #include <chrono>
@@ -247,7 +247,7 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
     }
     // Without tables every text shows its default.
     if (auto folder = engine_->options().contentDir / "localisation"; std::filesystem::is_directory(folder))
-        Localization::Load(folder, Localization::kDefaultLanguage);
+        Services().SetLocalisation(TableLocalisation::Open(folder, TableLocalisation::kDefaultLanguage));
     auto result = engine_->LoadScene(options_.scene);
     if (!result.ok()) {
         for (auto& e : result.errors)

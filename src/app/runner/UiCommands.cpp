@@ -8,12 +8,12 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Localization.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -262,11 +262,11 @@ bool Language(Runner& r, const std::vector<std::string>& a) {
         r.err() << "error: language takes at most one language name, e.g. language ru\n";
         return false;
     }
-    if (!a.empty() && !Localization::SetLanguage(a[0])) {
+    if (!a.empty() && !Services().localisation().SetLanguage(a[0])) {
         r.err() << "error: the language \"" << a[0] << "\" cannot be loaded (see the log)\n";
         return false;
     }
-    r.out() << "language " << Localization::CurrentLanguage() << "\n";
+    r.out() << "language " << Services().localisation().CurrentLanguage() << "\n";
     return true;
 }
 

@@ -28,10 +28,65 @@ bool ILocalisation::IsRightToLeftLanguage(std::string_view language) {
     return std::find(std::begin(kRtl), std::end(kRtl), language) != std::end(kRtl);
 }
 
+std::string ILocalisation::Get(std::string_view key, std::string_view defaultValue) const {
+    if (auto t = Translate(key))
+        return PrepareForDisplay(*t);
+    return std::string(defaultValue);
+}
+
+std::string ILocalisation::PrepareForDisplay(std::string_view text) const {
+    if (!IsRightToLeft())
+        return std::string(text);
+    return ReverseKeepingNumbers(text);
+}
+
+std::string ILocalisation::ReverseKeepingNumbers(std::string_view s) {
+    // Split into code points (a lead byte and its continuation bytes), grouping digit runs as one unit.
+    std::vector<std::string_view> units;
+    for (size_t i = 0; i < s.size();) {
+        size_t j = i + 1;
+        auto digit = [&](size_t k) { return s[k] >= '0' && s[k] <= '9'; };
+        if (digit(i)) {
+            while (j < s.size() &&
+                   (digit(j) || ((s[j] == '.' || s[j] == ',') && j + 1 < s.size() && digit(j + 1))))
+                ++j;
+        } else {
+            while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80)
+                ++j;
+        }
+        units.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    std::string out;
+    out.reserve(s.size());
+    for (auto it = units.rbegin(); it != units.rend(); ++it)
+        out += *it;
+    return out;
+}
+
 bool NullLocalisation::SetLanguage(const std::string& language) {
     language_ = language;
     OnLocalize.Invoke();
     return true;
+}
+
+std::unique_ptr<TableLocalisation> TableLocalisation::Open(const std::filesystem::path& folder,
+                                                           const std::string& language) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        Log::Error("localisation: no folder " + folder.string() + "; texts show their defaults");
+        return nullptr;
+    }
+    auto tables = std::make_unique<TableLocalisation>(folder);
+    if (tables->SetLanguage(language))
+        return tables;
+    if (language != kDefaultLanguage) {
+        Log::Error("localisation: language \"" + language + "\" cannot be loaded; using \"" +
+                   kDefaultLanguage + "\"");
+        if (tables->SetLanguage(kDefaultLanguage))
+            return tables;
+    }
+    return nullptr;
 }
 
 std::optional<std::string> TableLocalisation::Translate(std::string_view key) const {

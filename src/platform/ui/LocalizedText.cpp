@@ -1,7 +1,7 @@
 #include "platform/ui/LocalizedText.h"
 
 #include "platform/io/Log.h"
-#include "platform/ui/Localization.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/ui/Text.h"
 
 namespace rh {
@@ -13,12 +13,12 @@ void LocalizedText::Awake() {
 }
 
 void LocalizedText::OnEnable() {
-    Localization::OnLanguageChanged().Add(RefAs<LocalizedText>(), [this] { Apply(); });
+    Services().localisation().OnLocalize.Add(RefAs<LocalizedText>(), [this] { Apply(); });
     Apply();
 }
 
 void LocalizedText::OnDisable() {
-    Localization::OnLanguageChanged().Remove(this);
+    Services().localisation().OnLocalize.Remove(this);
 }
 
 void LocalizedText::SetKey(std::string k, std::string fallback) {
@@ -34,7 +34,7 @@ void LocalizedText::Apply() {
         Log::Error("LocalizedText on \"" + gameObject().Path() + "\" has no Text to fill");
         return;
     }
-    t->text = Localization::Get(key, defaultText);
+    t->text = Services().localisation().Get(key, defaultText);
 }
 
 } // namespace rh
