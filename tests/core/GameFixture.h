@@ -1,6 +1,7 @@
 #pragma once
 // A real engine on a tiny camp: game types registered, content written to a temporary folder, fixed seed,
 // simulated clock, captured log.
+#include "../TestTempDir.h"
 #include "core/GameTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/io/Log.h"
@@ -20,23 +21,14 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        content_ = std::filesystem::temp_directory_path() /
-                   ("rh-game-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(content_);
+        content_ = temp_.path();
         std::filesystem::create_directories(content_ / "assets");
         std::filesystem::create_directories(content_ / "templates");
         std::filesystem::create_directories(content_ / "scenes");
     }
-    void TearDown() override {
-        engine_.reset();
-        std::filesystem::remove_all(content_);
-    }
+    void TearDown() override { engine_.reset(); }
 
-    void WriteContent(const std::string& relative, const std::string& text) {
-        std::filesystem::create_directories((content_ / relative).parent_path());
-        std::ofstream(content_ / relative) << text;
-    }
+    void WriteContent(const std::string& relative, const std::string& text) { temp_.Write(relative, text); }
 
     // A file of the game's own content, so that fixtures use the shipped survivor and loot piles.
     static std::string ShippedContent(const std::string& relative) {
@@ -71,6 +63,7 @@ protected:
         return e;
     }
 
+    TestTempDir temp_{"game"};
     std::filesystem::path content_;
     std::unique_ptr<Engine> engine_;
     Log::Capture log_;

@@ -3,15 +3,13 @@
 #include <clocale>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <locale>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "../TestTempDir.h"
 #include "core/Records.h"
 #include "core/config/CollectorSO.h"
 #include "core/config/ConfigAssets.h"
@@ -387,18 +385,14 @@ class ConfigLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterConfigAssets();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rh_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "assets");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     void Write(const std::string& name, const std::string& json) {
-        std::ofstream(dir_ / "assets" / (name + ".json")) << json;
+        dir_.Write("assets/" + name + ".json", json);
     }
 
-    std::filesystem::path dir_;
+    test::TestTempDir dir_{"config"};
 };
 
 TEST_F(ConfigLoad, AuthoredCraftItemLoads) {
@@ -407,7 +401,7 @@ TEST_F(ConfigLoad, AuthoredCraftItemLoads) {
         "craftParams": {"coef": 1.5, "craftTime": 5},
         "additionalParamsList": [{"paramName": "Name", "value": "workbench"}],
         "stopingDistance": 1.5, "collectorsCount": 2})");
-    AssetDatabase db(dir_);
+    AssetDatabase db(dir_.path());
     std::string error;
     auto item = db.Load<RequiredResourcesSO>("Workbench", error);
     ASSERT_TRUE(item) << error;
@@ -445,7 +439,7 @@ TEST_F(ConfigLoad, OtherKindsLoad) {
     Write("Survivor", R"({"type": "CollectorSO",
         "levelCollectingList": [
             {"resourceType": "food", "capacity": 3}, {"resourceType": "parts", "capacity": 2}]})");
-    AssetDatabase db(dir_);
+    AssetDatabase db(dir_.path());
     std::string error;
 
     auto storage = db.Load<StorageSO>("FoodStorage", error);
@@ -484,7 +478,7 @@ TEST_F(ConfigLoad, StorageAssembleTimeDefaultsToOne) {
     };
     for (const Case& c : cases) {
         Write("Storage", c.json);
-        AssetDatabase db(dir_);
+        AssetDatabase db(dir_.path());
         std::string error;
         auto storage = db.Load<StorageSO>("Storage", error);
         ASSERT_TRUE(storage) << error;
@@ -528,7 +522,7 @@ TEST_F(ConfigLoad, MalformedFilesFailNamingFileAndPointer) {
     };
     for (const Case& c : cases) {
         Write("X", c.json);
-        AssetDatabase db(dir_);
+        AssetDatabase db(dir_.path());
         std::string error;
         EXPECT_FALSE(db.LoadAsset("X", error)) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << "expected: " << c.error << "\ngot: " << error;

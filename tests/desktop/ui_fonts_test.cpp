@@ -1,6 +1,7 @@
 // The UI fonts are added to an ImGui font atlas, which needs no window; a missing file is reported once
 // by name and its text falls back to what is there.
 #ifdef RH_HAS_DESKTOP
+#include "../TestTempDir.h"
 #include "platform/sdl/UiFonts.h"
 
 #include <imgui.h>
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 namespace rh {
 namespace {
@@ -18,22 +18,14 @@ namespace fs = std::filesystem;
 
 class UiFontsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ImGui::CreateContext();
-        dir_ = fs::temp_directory_path() / ("rh_fonts_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        ImGui::DestroyContext();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { ImGui::CreateContext(); }
+    void TearDown() override { ImGui::DestroyContext(); }
     static bool Installed() {
         return fs::exists(UiFonts::DefaultDirectory() / UiFonts::kRegularFile) &&
                fs::exists(UiFonts::DefaultDirectory() / UiFonts::kBoldFile);
     }
     static int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
-    fs::path dir_;
+    test::TestTempDir temp_{"fonts"};
 };
 
 TEST_F(UiFontsTest, InstalledFacesGiveTheNearestSizeAtOrAboveTheWantedOne) {
@@ -68,19 +60,18 @@ TEST_F(UiFontsTest, MissingFilesAreNamedOnceAndTextFallsBack) {
     };
     const Case cases[] = {{"neither face", false, 2, true}, {"no bold face", true, 1, false}};
     for (const Case& c : cases) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        temp_.Clear();
         if (c.withRegular) {
             if (!Installed())
                 continue;
             fs::create_symlink(UiFonts::DefaultDirectory() / UiFonts::kRegularFile,
-                               dir_ / UiFonts::kRegularFile);
+                               temp_ / UiFonts::kRegularFile);
         }
         ImGui::GetIO().Fonts->Clear();
         std::ostringstream log;
-        UiFonts fonts(*ImGui::GetIO().Fonts, dir_, 15.0f, log);
+        UiFonts fonts(*ImGui::GetIO().Fonts, temp_.path(), 15.0f, log);
         EXPECT_EQ(Lines(log.str()), c.lines) << c.what << ": " << log.str();
-        EXPECT_NE(log.str().find((dir_ / UiFonts::kBoldFile).string()), std::string::npos) << c.what;
+        EXPECT_NE(log.str().find((temp_ / UiFonts::kBoldFile).string()), std::string::npos) << c.what;
         EXPECT_EQ(fonts.builtIn(), c.builtIn) << c.what;
         EXPECT_NE(fonts.Pick(20, true), nullptr) << c.what;
         EXPECT_NE(fonts.hud(), nullptr) << c.what;

@@ -1,5 +1,6 @@
 // The runner's save commands on the shipped first level: save, focus-lost and quit write the file the way
 // the game's events do, and the next launch and the load command restart from it.
+#include "../TestTempDir.h"
 #include "app/runner/Runner.h"
 #include "platform/ui/Text.h"
 
@@ -25,15 +26,7 @@ protected:
         if (!exe || !*exe)
             GTEST_SKIP() << "RH_HEADLESS_EXE is not set (run through CTest)";
         exe_ = exe;
-        dir_ = fs::temp_directory_path() /
-               ("rh_persist_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty())
-            fs::remove_all(dir_, ec);
     }
     struct Result {
         int exitCode = -1;
@@ -70,7 +63,7 @@ protected:
     fs::path Data(const std::string& name) const { return dir_ / "data" / name; }
 
     std::string exe_;
-    fs::path dir_;
+    test::TestTempDir dir_{"persist"};
 };
 
 TEST_F(PersistenceCommands, SaveFocusAndQuitWriteAndTheNextLaunchLoads) {
@@ -191,11 +184,10 @@ TEST_F(PersistenceCommands, CommandsSayWhatIsWrong) {
 
 // The window shows why instead of the camp: the runner's problem scene carries the words.
 TEST(UnplayableLevel, TheProblemIsShownOnScreenInsteadOfTheCamp) {
-    const fs::path dir = fs::temp_directory_path() / ("rh_unplayable_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "content" / "scenes");
-    std::ofstream(dir / "content" / "scenes" / "Partial.json")
-        << R"({"objects": [{"name": "Saver", "components": [{"type": "SavingManager"}]},
-                           {"name": "Main", "components": [{"type": "Main"}]}]})";
+    const test::TestTempDir dir{"unplayable"};
+    dir.Write("content/scenes/Partial.json",
+              R"({"objects": [{"name": "Saver", "components": [{"type": "SavingManager"}]},
+                           {"name": "Main", "components": [{"type": "Main"}]}]})");
     RunOptions options;
     options.contentDir = dir / "content";
     options.dataDir = dir / "data";
@@ -214,8 +206,6 @@ TEST(UnplayableLevel, TheProblemIsShownOnScreenInsteadOfTheCamp) {
         EXPECT_EQ(shown->GetComponent<Text>()->text, *runner.sceneProblem());
         EXPECT_FALSE(fs::exists(dir / "data" / "SavedData"));
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 } // namespace

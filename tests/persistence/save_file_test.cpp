@@ -2,6 +2,8 @@
 // deleted, the backup read when the file is broken.
 #include "persistence/SaveFile.h"
 
+#include "../TestTempDir.h"
+
 #include "platform/io/Log.h"
 
 #include <gtest/gtest.h>
@@ -33,15 +35,6 @@ void ToyReader(std::span<const std::uint8_t> bytes) {
 
 class SaveFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "rh-savefile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path Main() const { return dir_ / "SavedData"; }
     fs::path Backup() const { return dir_ / "SavedData.bak"; }
     SaveFile File() const { return SaveFile(Main(), ToyReader); }
@@ -54,7 +47,7 @@ protected:
     }
     std::vector<fs::path> KeptAside() const {
         std::vector<fs::path> out;
-        for (auto& e : fs::directory_iterator(dir_))
+        for (auto& e : fs::directory_iterator(dir_.path()))
             if (e.path().filename().string().find(".unreadable-") != std::string::npos)
                 out.push_back(e.path());
         std::sort(out.begin(), out.end());
@@ -64,7 +57,7 @@ protected:
         return std::string(r.bytes.begin(), r.bytes.end());
     }
 
-    fs::path dir_;
+    test::TestTempDir dir_{"savefile"};
     Log::Capture log_;
 };
 
@@ -106,8 +99,7 @@ TEST_F(SaveFileTest, WhatIsFoundDecidesWhereTheCampComesFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        dir_.Clear();
         if (c.main)
             Put(Main(), *c.main);
         if (c.backup)
@@ -165,8 +157,7 @@ TEST_F(SaveFileTest, OnlyARegularFileOfASavesSizeIsRead) {
     for (const Case& c : cases)
         for (bool backup : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (backup ? " as the backup" : " as the save"));
-            TearDown();
-            SetUp();
+            dir_.Clear();
             c.make(backup ? Backup() : Main());
             if (backup)
                 Put(Main(), "junk");
@@ -179,8 +170,7 @@ TEST_F(SaveFileTest, OnlyARegularFileOfASavesSizeIsRead) {
             EXPECT_FALSE(fs::exists(Backup()) || fs::is_symlink(Backup()));
         }
     // The limit itself is a save's size.
-    TearDown();
-    SetUp();
+    dir_.Clear();
     Put(Main(), "SAVE");
     fs::resize_file(Main(), SaveFile::kMaxBytes);
     EXPECT_EQ(File().Load().source, SaveFile::Source::main);

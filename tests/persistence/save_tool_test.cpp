@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "../TestTempDir.h"
 #include "VectorFiles.h"
 #include "persistence/SavingDataCodec.h"
 
@@ -34,21 +35,7 @@ std::string ReadText(const fs::path& p) {
 
 class SaveTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        exe_ = RH_SAVE_TOOL_EXE;
-        dir_ =
-            fs::temp_directory_path() /
-            ("rh_save_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             "_" + std::to_string(::getpid()));
-        std::error_code ec;
-        fs::remove_all(dir_, ec); // what a killed run left
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty())
-            fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { exe_ = RH_SAVE_TOOL_EXE; }
     ToolResult Run(const std::string& args) {
         const std::string cmd = "'" + exe_ + "' " + args + " > '" + (dir_ / "out.txt").string() + "' 2> '" +
                                 (dir_ / "err.txt").string() + "'";
@@ -76,7 +63,7 @@ protected:
     static std::string Vector(const std::string& name) { return (test::VectorDir() / name).string(); }
 
     std::string exe_;
-    fs::path dir_;
+    test::TestTempDir dir_{"save-tool"};
 };
 
 nlohmann::json FindObject(const nlohmann::json& dump, int id) {
@@ -170,8 +157,8 @@ TEST_F(SaveTool, OnlyARegularFileIsRead) {
         std::string path;
         const char* reason;
     };
-    for (const Case& c :
-         {Case{dir_.string(), "a directory"}, Case{"/dev/zero", "a device"}, Case{fifo.string(), "a pipe"}})
+    for (const Case& c : {Case{dir_.path().string(), "a directory"}, Case{"/dev/zero", "a device"},
+                          Case{fifo.string(), "a pipe"}})
         for (const char* command : {"dump", "check", "bench"}) {
             SCOPED_TRACE(c.path + " " + command);
             const ToolResult r = Run(std::string(command) + " '" + c.path + "'");

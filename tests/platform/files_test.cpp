@@ -1,3 +1,4 @@
+#include "../TestTempDir.h"
 #include "platform/io/DataDirectory.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "railhaven-files-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::TestTempDir;
 
 // Sets (or, with nullopt, clears) an environment variable and puts the old value back afterwards.
 class ScopedEnv {
@@ -79,45 +64,45 @@ TEST(DataDirectory, PicksOverrideThenXdgThenHome) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir temp;
+        TestTempDir temp{"files"};
         std::optional<std::string> xdg = c.xdg;
         if (xdg && c.xdgAbsolute)
-            xdg = (temp.Path() / *xdg).string();
+            xdg = (temp.path() / *xdg).string();
         ScopedEnv xdgEnv("XDG_DATA_HOME", xdg);
-        ScopedEnv homeEnv("HOME", (temp.Path() / "home").string());
+        ScopedEnv homeEnv("HOME", (temp.path() / "home").string());
         std::optional<fs::path> override;
         if (c.withOverride)
-            override = temp.Path() / "custom" / "dir";
+            override = temp.path() / "custom" / "dir";
 
         const DataDirResult result = ResolveDataDirectory(override);
         ASSERT_TRUE(result.Ok()) << result.error;
-        EXPECT_EQ(result.path, temp.Path() / c.expected);
+        EXPECT_EQ(result.path, temp.path() / c.expected);
         EXPECT_TRUE(fs::is_directory(result.path));
     }
 }
 
 TEST(DataDirectory, CreatedDirectoryIsPrivate) {
-    TempDir temp;
-    const DataDirResult result = ResolveDataDirectory(temp.Path() / "fresh");
+    TestTempDir temp{"files"};
+    const DataDirResult result = ResolveDataDirectory(temp.path() / "fresh");
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_EQ(fs::status(result.path).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST(DataDirectory, RelativeOverrideBecomesAbsolute) {
-    TempDir temp;
+    TestTempDir temp{"files"};
     const fs::path cwd = fs::current_path();
-    fs::current_path(temp.Path());
+    fs::current_path(temp.path());
     const DataDirResult result = ResolveDataDirectory(fs::path("rel"));
     fs::current_path(cwd);
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_TRUE(result.path.is_absolute());
-    EXPECT_TRUE(fs::is_directory(temp.Path() / "rel"));
+    EXPECT_TRUE(fs::is_directory(temp.path() / "rel"));
 }
 
 TEST(DataDirectory, ReportsADirectoryThatCannotBeMade) {
-    TempDir temp;
-    std::ofstream(temp.Path() / "plain") << "not a folder";
-    for (const fs::path& bad : {temp.Path() / "plain", temp.Path() / "plain" / "below", fs::path()}) {
+    TestTempDir temp{"files"};
+    std::ofstream(temp.path() / "plain") << "not a folder";
+    for (const fs::path& bad : {temp.path() / "plain", temp.path() / "plain" / "below", fs::path()}) {
         SCOPED_TRACE(bad.string());
         const DataDirResult result = ResolveDataDirectory(bad);
         EXPECT_FALSE(result.Ok());
@@ -129,8 +114,8 @@ TEST(DataDirectory, ReportsADirectoryThatCannotBeMade) {
 }
 
 TEST(AtomicFile, WritesAndReplacesContentLeavingNoTemporary) {
-    TempDir temp;
-    const fs::path file = temp.Path() / "SavedData";
+    TestTempDir temp{"files"};
+    const fs::path file = temp.path() / "SavedData";
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(file, "first version", &error)) << error;
     EXPECT_EQ(Slurp(file), "first version");
@@ -138,12 +123,12 @@ TEST(AtomicFile, WritesAndReplacesContentLeavingNoTemporary) {
     EXPECT_EQ(Slurp(file), "second");
     ASSERT_TRUE(WriteFileAtomically(file, "", &error)) << error;
     EXPECT_EQ(Slurp(file), "");
-    EXPECT_FALSE(fs::exists(temp.Path() / "SavedData.tmp"));
+    EXPECT_FALSE(fs::exists(temp.path() / "SavedData.tmp"));
 }
 
 TEST(AtomicFile, BinaryBytesRoundTrip) {
-    TempDir temp;
-    const fs::path file = temp.Path() / "blob";
+    TestTempDir temp{"files"};
+    const fs::path file = temp.path() / "blob";
     std::string bytes;
     for (int i = 0; i < 200000; ++i)
         bytes.push_back(static_cast<char>(i * 31 % 256));
@@ -155,20 +140,20 @@ TEST(AtomicFile, BinaryBytesRoundTrip) {
 }
 
 TEST(AtomicFile, FailedReplaceKeepsTheOldEntryAndCleansUp) {
-    TempDir temp;
+    TestTempDir temp{"files"};
     // A non-empty directory where the file should go: the rename over it must fail.
-    const fs::path target = temp.Path() / "taken";
+    const fs::path target = temp.path() / "taken";
     fs::create_directories(target / "inside");
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(target, "data", &error));
     EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     EXPECT_TRUE(fs::is_directory(target / "inside"));
-    EXPECT_FALSE(fs::exists(temp.Path() / "taken.tmp"));
+    EXPECT_FALSE(fs::exists(temp.path() / "taken.tmp"));
 }
 
 TEST(AtomicFile, FailsIntoAMissingDirectory) {
-    TempDir temp;
-    const fs::path file = temp.Path() / "no" / "such" / "file";
+    TestTempDir temp{"files"};
+    const fs::path file = temp.path() / "no" / "such" / "file";
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(file, "data", &error));
     EXPECT_NE(error.find("no/such"), std::string::npos) << error;
@@ -176,15 +161,15 @@ TEST(AtomicFile, FailsIntoAMissingDirectory) {
 }
 
 TEST(ReadWholeFile, TellsMissingFromUnreadable) {
-    TempDir temp;
+    TestTempDir temp{"files"};
     std::string error;
     bool missing = false;
-    EXPECT_FALSE(ReadWholeFile(temp.Path() / "absent", &error, &missing).has_value());
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "absent", &error, &missing).has_value());
     EXPECT_TRUE(missing);
     EXPECT_NE(error.find("absent"), std::string::npos) << error;
 
     error.clear();
-    EXPECT_FALSE(ReadWholeFile(temp.Path(), &error, &missing).has_value()); // a directory
+    EXPECT_FALSE(ReadWholeFile(temp.path(), &error, &missing).has_value()); // a directory
     EXPECT_FALSE(missing);
     EXPECT_FALSE(error.empty());
 }

@@ -1,3 +1,4 @@
+#include "../TestTempDir.h"
 #include "SceneTestKit.h"
 
 #include "platform/assets/AssetDatabase.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <span>
 
 namespace rh {
@@ -86,28 +86,6 @@ protected:
     TestMover* Mover(std::string_view path) { return Get<TestMover>(path); }
 };
 
-// Writes `text` to <temp>/test.json and loads it as a scene file.
-class LoaderFile {
-public:
-    LoaderFile() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rh_loader_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(dir_);
-    }
-    ~LoaderFile() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path Write(const std::string& text) {
-        auto file = dir_ / "test.json";
-        std::ofstream(file) << text;
-        return file;
-    }
-
-private:
-    std::filesystem::path dir_;
-};
-
 struct BadCase {
     const char* what;
     const char* scene;
@@ -182,10 +160,10 @@ TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) 
             {"type": "TestMover", "speed": "x", "target": "Ghost"}]}]})",
          "test.json: /objects/0/components/0/speed: expected a number", 2},
     };
-    LoaderFile file;
+    test::TestTempDir temp{"loader"};
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto path = file.Write(c.scene);
+        auto path = temp.Write("test.json", c.scene);
         LoadResult r = engine->LoadSceneFile(path, "Bad");
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.errors.size(), c.errors);

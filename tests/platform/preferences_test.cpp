@@ -1,3 +1,4 @@
+#include "../TestTempDir.h"
 #include "platform/io/Log.h"
 #include "platform/services/Preferences.h"
 
@@ -19,24 +20,14 @@ namespace fs = std::filesystem;
 
 class PreferencesFile : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "railhaven-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "preferences.txt";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void WriteRaw(std::string_view text) { std::ofstream(file_, std::ios::binary) << text; }
     std::string ReadRaw(const fs::path& file) const {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
-    fs::path file_;
+    test::TestTempDir dir_{"prefs"};
+    const fs::path file_ = dir_ / "preferences.txt";
 };
 
 TEST(MemoryPreferences, EachKeyHoldsOneTypedValue) {

@@ -1,4 +1,6 @@
 // Scenario tests: the built headless runner driven by a script against a tiny content folder.
+#include "../TestTempDir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -31,14 +33,6 @@ protected:
         if (!exe || !*exe)
             GTEST_SKIP() << "RH_HEADLESS_EXE is not set (run through CTest)";
         exe_ = exe;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("rh_runner_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty())
-            std::filesystem::remove_all(dir_, ec);
     }
     RunResult Run(const std::string& scene, const std::string& script) {
         std::ofstream(dir_ / "script.txt") << script;
@@ -53,7 +47,7 @@ protected:
         return r;
     }
     std::string exe_;
-    std::filesystem::path dir_;
+    test::TestTempDir dir_{"runner"};
 };
 
 TEST_F(RunnerScenario, ScriptAdvancesDumpsAndReportsAnUnknownCommandByLine) {

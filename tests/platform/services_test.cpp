@@ -1,3 +1,4 @@
+#include "../TestTempDir.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/ServiceLocator.h"
@@ -16,33 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "rh-services-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name) << text;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path_ / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path path_;
-};
+using test::TestTempDir;
 
 TEST(Localisation, TablesTranslateTheCurrentLanguageAndBadLanguagesChangeNothing) {
-    TempDir dir;
+    TestTempDir dir{"services"};
     dir.Write("English.json", R"({"CRAFT": "CRAFT", "tutorial_3": "Tap the tree"})");
     dir.Write("Russian.json", R"({"CRAFT": "СОЗДАТЬ", "odd/key": 5})");
     TableLocalisation loc(dir.path());
@@ -75,7 +53,7 @@ TEST(Localisation, TablesTranslateTheCurrentLanguageAndBadLanguagesChangeNothing
 }
 
 TEST(Analytics, FileAnalyticsWritesJsonLinesAfterActivationInSessionsAndNeverTheKey) {
-    TempDir dir;
+    TestTempDir dir{"services"};
     EngineOptions options;
     options.simulatedClock = true;
     options.simulatedStartUtc = DateTime::FromParts(2026, 3, 1, 12, 0, 0, 0, DateTimeKind::Utc);
@@ -133,7 +111,7 @@ TEST(Browser, OnlyWebAddressesAreAccepted) {
 }
 
 TEST(Browser, DesktopBrowserPassesTheAddressAsOneArgumentWithoutAShell) {
-    TempDir dir;
+    TestTempDir dir{"services"};
     const fs::path script = dir.path() / "opener";
     const fs::path out = dir.path() / "args";
     {

@@ -1,6 +1,7 @@
 #pragma once
 // The runner in this process on the shipped first level, with a fresh data folder per test: the level's
 // UI as the player meets it, driven by the runner's commands.
+#include "../TestTempDir.h"
 #include "app/runner/Runner.h"
 #include "platform/input/Input.h"
 #include "platform/services/ServiceLocator.h"
@@ -11,17 +12,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace rh::test {
 
 class FirstLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("rh-level-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
         RunOptions o;
         o.contentDir = RH_DEFAULT_CONTENT_DIR;
         o.dataDir = data;
@@ -33,7 +29,6 @@ protected:
         runner.reset();
         Services().SetLocalisation(nullptr);
         Input::Main().Reset();
-        std::filesystem::remove_all(data);
     }
     bool Run(const std::string& line) {
         out.str("");
@@ -50,7 +45,9 @@ protected:
         return o ? o->GetComponent<T>() : nullptr;
     }
 
-    std::filesystem::path data;
+    TestTempDir temp_{"level"};
+    // The player's folder: made by the runner, as a first launch makes it.
+    const std::filesystem::path data = temp_ / "data";
     std::unique_ptr<Runner> runner;
     std::ostringstream out, err;
 };

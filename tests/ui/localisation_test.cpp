@@ -1,3 +1,4 @@
+#include "../TestTempDir.h"
 #include "../platform/UiTestKit.h"
 
 #include "platform/io/Log.h"
@@ -16,17 +17,8 @@ namespace {
 // A folder of tables per test, and the locator's null service back afterwards.
 class LocalisationTest : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("rh-loc-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
     void TearDown() override {
         Services().SetLocalisation(nullptr);
-        std::filesystem::remove_all(folder);
         UiTest::TearDown();
     }
     // Installs the tables of `from` as the game's start-up does; false when none could be loaded.
@@ -38,9 +30,10 @@ protected:
     }
     static ILocalisation& Localisation() { return Services().localisation(); }
     void Table(const std::string& language, const std::string& text) {
-        std::ofstream(folder / (language + ".json")) << text;
+        temp_.Write(language + ".json", text);
     }
-    std::filesystem::path folder;
+    TestTempDir temp_{"loc"};
+    const std::filesystem::path& folder = temp_.path();
 };
 
 TEST_F(LocalisationTest, AMissingTranslationShowsTheDefaultAndAnEmptyOneIsShownAsItIs) {

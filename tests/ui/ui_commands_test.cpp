@@ -1,3 +1,4 @@
+#include "../TestTempDir.h"
 #include "app/runner/Runner.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace rh {
@@ -18,15 +18,9 @@ namespace {
 class UiCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        content = std::filesystem::temp_directory_path() /
-                  ("rh-uicmd-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(content);
-        std::filesystem::create_directories(content / "scenes");
-        std::filesystem::create_directories(content / "localisation");
-        std::ofstream(content / "localisation" / "en.json") << R"({"CRAFT": "CRAFT"})";
-        std::ofstream(content / "localisation" / "ru.json") << R"({"CRAFT": "СОЗДАТЬ"})";
-        std::ofstream(content / "scenes" / "Ui.json") << R"({"name": "Ui", "objects": [
+        content.Write("localisation/en.json", R"({"CRAFT": "CRAFT"})");
+        content.Write("localisation/ru.json", R"({"CRAFT": "СОЗДАТЬ"})");
+        content.Write("scenes/Ui.json", R"({"name": "Ui", "objects": [
           {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -10], "rotation": [60, 0, 0],
            "components": [{"type": "Camera"}, {"type": "DragPanGesture"}, {"type": "PinchZoomGesture"}]},
           {"name": "Ground", "components": [{"type": "BoxCollider", "center": [0, -0.05, 0], "size": [90, 0.1, 90]}]},
@@ -44,10 +38,10 @@ protected:
               {"name": "Cover", "components": [{"type": "RectTransform", "sizeDelta": [120, 80]}, {"type": "Image"}]},
               {"name": "Off", "components": [{"type": "RectTransform", "anchoredPosition": [150, 0],
                  "sizeDelta": [100, 60]}, {"type": "Image"}, {"type": "Button", "interactable": false}]}]},
-            {"name": "Settings", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})";
+            {"name": "Settings", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})");
         RunOptions o;
         o.scene = "Ui";
-        o.contentDir = content;
+        o.contentDir = content.path();
         o.dataDir = content / "data";
         runner = std::make_unique<Runner>(o);
         std::ostringstream err;
@@ -57,7 +51,6 @@ protected:
         runner.reset();
         Services().SetLocalisation(nullptr);
         Input::Main().Reset();
-        std::filesystem::remove_all(content);
     }
     bool Run(const std::string& line) {
         out.str("");
@@ -69,7 +62,7 @@ protected:
     }
     Camera* Cam() { return Camera::MainIn(runner->engine().scene()); }
 
-    std::filesystem::path content;
+    test::TestTempDir content{"uicmd"};
     std::unique_ptr<Runner> runner;
     std::ostringstream out, err;
 };
