@@ -1,3 +1,4 @@
+#include "../TestCaseNames.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, RecastTurnedBlockTest,
                                            TurnedBlockCase{"Diagonal", {0, 45, 0}},
                                            TurnedBlockCase{"Odd", {0, 17, 0}},
                                            TurnedBlockCase{"TiltedSlightly", {8, 30, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::NamedBy<&TurnedBlockCase::name>());
 
 } // namespace
 } // namespace rh

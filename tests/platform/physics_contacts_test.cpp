@@ -211,7 +211,8 @@ TEST_P(BroadPhaseSeeds, AnswersLikeTestingEveryCollider) {
     CompareQueries(*physics, m, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseSeeds, ::testing::Values(1u, 2u, 3u, 17u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, BroadPhaseSeeds, ::testing::Values(1u, 2u, 3u, 17u, 2024u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(PhysicsContactsTest, MovedAndDisabledCollidersAreSeenAfterTheNextStep) {
     auto* wall = Object("Wall", {0, 0, 10})->AddComponent<BoxCollider>();

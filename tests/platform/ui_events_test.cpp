@@ -1,3 +1,4 @@
+#include "../TestCaseNames.h"
 #include "UiTestKit.h"
 
 #include "platform/io/Log.h"
@@ -105,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Table, UiClickOrDrag,
                          ::testing::Values(DragCase{1, 0, true}, DragCase{1, 9.5f, true},
                                            DragCase{1, 10, false}, DragCase{1, 80, false},
                                            DragCase{2, 15, true}, DragCase{2, 19.5f, true},
-                                           DragCase{2, 25, false}));
+                                           DragCase{2, 25, false}),
+                         [](const auto& info) {
+                             const DragCase& c = info.param;
+                             return "Scale" + CaseNumber(c.canvasScale) + "Moved" + CaseNumber(c.distance) +
+                                    (c.clicks ? "pxClicks" : "pxDrags");
+                         });
 
 TEST_F(UiTest, AReleaseAwayFromThePressedButtonClicksNothing) {
     LoadCanvas(Element("A", At200(200, 200), PingButton("Canvas/A")) + "," +

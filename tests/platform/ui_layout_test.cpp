@@ -1,3 +1,4 @@
+#include "../TestCaseNames.h"
 #include "UiTestKit.h"
 
 namespace rh::test {
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\"sizeDelta\": [50, 50]",
                                  Vector3{2, 2, 1},
                                  {100, 100, 100, 100}},
-                      LayoutCase{
-                          "scaled about the centre", 1, "", Vector3{0.5f, 2, 1}, {515, 860, 50, 200}}));
+                      LayoutCase{"scaled about the centre", 1, "", Vector3{0.5f, 2, 1}, {515, 860, 50, 200}}),
+    NamedBy<&LayoutCase::what>());
 
 TEST_F(UiTest, ChildrenLieInTheirParentsScaledRectangle) {
     LoadCanvas(Element(

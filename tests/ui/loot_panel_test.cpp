@@ -2,6 +2,8 @@
 // open and close buttons, and the texts following the language.
 #include "PanelsFixture.h"
 
+#include "../TestCaseNames.h"
+
 #include "economy/ItemImprovement.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/ui/Button.h"
@@ -30,6 +32,7 @@ protected:
 };
 
 struct RequirementCase {
+    const char* name;
     bool canOpen;
     ResourceType need;
     int needLevel;
@@ -63,13 +66,16 @@ TEST_P(LootPanelRequirements, ShowWhatIsNeededAndWhetherItCanBeOpened) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LootPanelRequirements,
     ::testing::Values(
-        RequirementCase{true, ResourceType::none, 0, 0, "Open", "", false, true, ""},
+        RequirementCase{"NothingNeeded", true, ResourceType::none, 0, 0, "Open", "", false, true, ""},
         // A crowbar of level 2 the camp does not have: the item's name from its asset, and the level.
-        RequirementCase{false, ResourceType::crowbar, 2, 0, "Need: Crowbar Level 2", "lv:2", true, false,
+        RequirementCase{"CrowbarLevel2Missing", false, ResourceType::crowbar, 2, 0, "Need: Crowbar Level 2",
+                        "lv:2", true, false, "icon_crowbar"},
+        RequirementCase{"CrowbarLevel2There", true, ResourceType::crowbar, 2, 0, "Open", "lv:2", true, false,
                         "icon_crowbar"},
-        RequirementCase{true, ResourceType::crowbar, 2, 0, "Open", "lv:2", true, false, "icon_crowbar"},
         // A stock that is not an item of the level is named by its identifier; an amount shows no level.
-        RequirementCase{false, ResourceType::parts, 0, 5, "Need: parts", "5", true, false, "icon_parts"}));
+        RequirementCase{"FivePartsMissing", false, ResourceType::parts, 0, 5, "Need: parts", "5", true, false,
+                        "icon_parts"}),
+    NamedBy<&RequirementCase::name>());
 
 TEST_F(LootPanel, ATapShowsTheContainersNameAndTheToolItStillNeeds) {
     LoadPanels(Crate("Locked", "SmallLootContainer", "Locked", 4));

@@ -2,6 +2,8 @@
 // the tooltip's pop-in.
 #include "PanelsFixture.h"
 
+#include "../TestCaseNames.h"
+
 #include "economy/ItemImprovement.h"
 #include "economy/SimpleStorage.h"
 #include "platform/ui/Button.h"
@@ -132,7 +134,12 @@ TEST_P(TrainLoading, TheSliderStopsAtTheStockAndAtWhatTheTrainStillNeeds) {
 INSTANTIATE_TEST_SUITE_P(Table, TrainLoading,
                          ::testing::Values(LoadCase{50, 0, 30, 20}, LoadCase{12, 0, 30, 12},
                                            LoadCase{50, 15, 30, 5}, LoadCase{50, 0, 7, 7},
-                                           LoadCase{0, 0, 5, 0}, LoadCase{50, 20, 5, 0}));
+                                           LoadCase{0, 0, 5, 0}, LoadCase{50, 20, 5, 0}),
+                         [](const auto& info) {
+                             const LoadCase& c = info.param;
+                             return "Stored" + CaseNumber(c.stored) + "Loaded" + CaseNumber(c.loaded) +
+                                    "Asked" + CaseNumber(c.asked) + "Gets" + CaseNumber(c.expected);
+                         });
 
 TEST_F(ResourcePanels, ATooltipPopsInThenBobsEveryFewSeconds) {
     LoadHeap(R"({"produceResourceType": "parts", "produceCount": 2, "maxProduceCount": 4})",
