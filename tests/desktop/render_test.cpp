@@ -3,6 +3,8 @@
 // half and half with the ground, the outline shows its colour just outside its box, the debug panel
 // has its colour and some text, and the fixture's canvas (at twice its reference size) draws its widgets
 // where their rectangles are: fills, masks, button tints, icons and a label.
+#include "../TestTempDir.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
@@ -16,20 +18,17 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace rh {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The game built with this suite, unless RH_GAME_EXE names another.
 fs::path GameExecutable() {
     if (const char* g = std::getenv("RH_GAME_EXE"); g && *g)
         return g;
-    // Built beside the headless runner.
-    if (const char* h = std::getenv("RH_HEADLESS_EXE"); h && *h)
-        return fs::path(h).parent_path() / "railhaven";
-    return {};
+    return RH_GAME_EXE;
 }
 
 struct Rgb {
@@ -67,34 +66,66 @@ private:
                                          << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
+// One run of the game draws the fixture scene into `dir`: out.png, the game's output in log.txt and its
+// exit code in exit.txt. False when the game is not built.
+bool DrawFixtureScene(const fs::path& dir) {
+    const fs::path exe = GameExecutable();
+    if (exe.empty() || !fs::exists(exe))
+        return false;
+    const fs::path content = fs::path(RH_TEST_FIXTURES).parent_path() / "desktop" / "content";
+    std::ostringstream cmd;
+    // The offscreen driver needs no display; the dummy audio driver no sound card. The software GL
+    // driver keeps allocations until the process ends, so a sanitizer build checks the game's
+    // memory errors here but leaves leak checking to the engine's own tests.
+    cmd << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" SDL_VIDEODRIVER=offscreen "
+           "SDL_AUDIODRIVER=dummy '"
+        << exe.string() << "' --content '" << content.string()
+        << "' --scene RenderFixture --size 960x540 --frames 3 --debug-hud --screenshot '"
+        << (dir / "out.png").string() << "' --data-dir '" << (dir / "data").string() << "' > '"
+        << (dir / "log.txt").string() << "' 2>&1";
+    const int status = std::system(cmd.str().c_str());
+    std::ofstream(dir / "exit.txt") << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n";
+    return true;
+}
+
+// Where CTest keeps the one drawing every case of the suite reads (see CMakeLists.txt); empty when the
+// suite is run on its own, and then it draws the scene once for itself.
+fs::path SharedDrawingFolder() {
+    const char* dir = std::getenv("RH_RENDER_SHOT_DIR");
+    return dir && *dir ? fs::path(dir) : fs::path();
+}
+
+// CTest's set-up step for the render suite: the game runs once, and each case, run by CTest in a
+// process of its own, reads what this run drew instead of starting the game again.
+TEST(DesktopRenderShot, TheGameDrawsTheFixtureSceneOnceForEveryCase) {
+    const fs::path dir = SharedDrawingFolder();
+    if (dir.empty())
+        GTEST_SKIP() << "RH_RENDER_SHOT_DIR is not set (CTest sets it); the suite draws for itself";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    ASSERT_TRUE(fs::create_directories(dir)) << dir;
+    if (!DrawFixtureScene(dir))
+        GTEST_SKIP() << "the game is not built";
+    EXPECT_TRUE(fs::exists(dir / "exit.txt"));
+}
+
 class DesktopRenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        fs::path exe = GameExecutable();
-        if (exe.empty() || !fs::exists(exe))
-            return;
-        dir_ = fs::temp_directory_path() / ("rh_render_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        fs::path content = fs::path(RH_TEST_FIXTURES).parent_path() / "desktop" / "content";
-        std::ostringstream cmd;
-        // The offscreen driver needs no display; the dummy audio driver no sound card. The software GL
-        // driver keeps allocations until the process ends, so a sanitizer build checks the game's
-        // memory errors here but leaves leak checking to the engine's own tests.
-        cmd << "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" SDL_VIDEODRIVER=offscreen "
-               "SDL_AUDIODRIVER=dummy '"
-            << exe.string() << "' --content '" << content.string()
-            << "' --scene RenderFixture --size 960x540 --frames 3 --debug-hud --screenshot '"
-            << (dir_ / "out.png").string() << "' --data-dir '" << (dir_ / "data").string() << "' > '"
-            << (dir_ / "log.txt").string() << "' 2>&1";
-        int status = std::system(cmd.str().c_str());
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        image_ = std::make_unique<Image>(dir_ / "out.png");
+        fs::path dir = SharedDrawingFolder();
+        if (dir.empty() || !fs::exists(dir / "exit.txt")) {
+            own_ = std::make_unique<test::TestTempDir>("render");
+            dir = own_->path();
+            if (!DrawFixtureScene(dir))
+                return;
+        }
+        dir_ = dir;
+        std::ifstream(dir / "exit.txt") >> exitCode_;
+        image_ = std::make_unique<Image>(dir / "out.png");
     }
     static void TearDownTestSuite() {
         image_.reset();
-        std::error_code ec;
-        if (!dir_.empty())
-            fs::remove_all(dir_, ec);
+        own_.reset();
     }
     void SetUp() override {
         if (!image_)
@@ -118,6 +149,7 @@ protected:
     static int X(float worldX) { return 480 + static_cast<int>(worldX * kPixelsPerUnit); }
     static int Y(float worldZ) { return 270 - static_cast<int>(worldZ * kPixelsPerUnit); }
 
+    static inline std::unique_ptr<test::TestTempDir> own_;
     static inline fs::path dir_;
     static inline int exitCode_ = -1;
     static inline std::unique_ptr<Image> image_;
