@@ -22,5 +22,6 @@ if [ "${1:-}" = --check ]; then
     fi
     echo "format: ${#files[@]} files formatted"
 else
-    "$fmt" -i "${files[@]}"
+    existing=(); for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
+    "$fmt" -i "${existing[@]}"
 fi
