@@ -11,6 +11,8 @@ namespace rh {
 // handful of entries.
 template <class K, class V> class InsertionOrderedMap {
 public:
+    using key_type = K;
+    using mapped_type = V;
     using value_type = std::pair<K, V>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;

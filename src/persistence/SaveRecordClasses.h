@@ -3,8 +3,8 @@
 #include "core/CollectorCraftData.h"
 #include "core/SavedRecords.h"
 #include "core/Vector3Serialized.h"
+#include "persistence/SaveMapping.h"
 #include "persistence/SavingData.h"
-#include "persistence/nrbf/MappingTypes.h"
 
 #include <string_view>
 

@@ -8,9 +8,6 @@
 
 namespace rh {
 
-SaveFormatError::SaveFormatError(std::size_t offset, const std::string& reason)
-    : std::runtime_error("offset " + std::to_string(offset) + ": " + reason), offset_(offset) {}
-
 std::vector<std::uint8_t> EncodeSavingData(const SavingData& data) {
     nrbf::Encoder encoder(kSaveRecordLibrary);
     return nrbf::WriteDocument(encoder.Encode(data));

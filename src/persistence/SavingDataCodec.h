@@ -1,5 +1,6 @@
 #pragma once
 #include "persistence/SavingData.h"
+#include "persistence/nrbf/FormatError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,16 +11,9 @@
 
 namespace rh {
 
-// A save file our reader will not take. `what()` names the byte offset and the reason, in words a log
-// line and the save inspector can show as they are.
-class SaveFormatError : public std::runtime_error {
-public:
-    SaveFormatError(std::size_t offset, const std::string& reason);
-    std::size_t offset() const { return offset_; }
-
-private:
-    std::size_t offset_;
-};
+// A save file our reader will not take: the save-format library's error, which names the byte offset and
+// the reason.
+using SaveFormatError = nrbf::FormatError;
 
 // The save file's bytes for a camp, and back. Decoding treats the bytes as hostile: anything but a
 // well-formed stream of the classes we write throws SaveFormatError. The format matches classes and

@@ -1,5 +1,5 @@
 #pragma once
-#include "persistence/nrbf/MappingTypes.h"
+#include "persistence/SaveMapping.h"
 #include "platform/reflect/Enum.h"
 #include "platform/time/DateTime.h"
 

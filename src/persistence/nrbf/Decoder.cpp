@@ -1,6 +1,6 @@
 #include "persistence/nrbf/Decoder.h"
 
-#include "persistence/SavingDataCodec.h"
+#include "persistence/nrbf/FormatError.h"
 
 namespace rh::nrbf {
 
@@ -9,7 +9,7 @@ Decoder::Decoder(const Document& doc, std::string_view library, std::size_t stre
       state_(doc.records.size(), 0) {}
 
 void Decoder::Fail(const Record* r, const std::string& reason) const {
-    throw SaveFormatError(r ? r->offset : 0, reason);
+    throw FormatError(r ? r->offset : 0, reason);
 }
 
 std::string Decoder::Where(const Record* owner, std::string_view member) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "persistence/nrbf/Document.h"
+#include "persistence/nrbf/FormatError.h"
 #include "persistence/nrbf/MappingTypes.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace rh::nrbf {
 
 // Reads mapped records out of a document read by ReadDocument. Classes and members are matched by name
 // and checked against the types the records expect (class names, member names, member types, member
-// counts, the record library); anything else throws SaveFormatError at the offending record. Objects
+// counts, the record library); anything else throws FormatError at the offending record. Objects
 // referenced twice come back as one shared object; a list or dictionary belongs to one owner. Nesting
 // follows the record types, never the file, so the depth is bounded by the C++ types.
 class Decoder {
@@ -115,7 +116,7 @@ private:
 template <MappedRecord T> Decoder::Layout Decoder::RecordLayout() const {
     Layout l;
     l.className = std::string(RecordClass<T>::name);
-    auto visit = [&](std::string_view name, auto mp, unsigned = kFieldDefault) {
+    auto visit = [&](std::string_view name, auto mp, unsigned = 0) {
         using M = std::remove_cvref_t<decltype(std::declval<const T&>().*mp)>;
         l.members.push_back({name, ShapeOf<M>(names_), false});
     };
@@ -189,15 +190,15 @@ template <class Map> Decoder::Layout Decoder::PairLayout() const {
 template <MappedRecord T> void Decoder::DecodeFields(const Record& r, T& out) {
     const std::uint32_t perm = MatchAs<T>(r, &Decoder::RecordLayout<T>);
     std::size_t i = 0;
-    auto visit = [&](std::string_view name, auto mp, unsigned = kFieldDefault) {
+    auto visit = [&](std::string_view name, auto mp, unsigned = 0) {
         Read(MemberValue(r, perm, i++), out.*mp, &r, name);
     };
     T::Fields(visit);
 }
 
 template <class M> void Decoder::Read(const Value& v, M& out, const Record* owner, std::string_view member) {
-    if constexpr (std::is_same_v<M, DateTime>) {
-        const auto d = DateTime::FromBinaryRaw(v.Bits());
+    if constexpr (MappedDateTime<M>) {
+        const auto d = DateTimeMapping<M>::FromBinary(v.Bits());
         if (!d)
             Fail(owner, Where(owner, member) + " holds date-time bits " + std::to_string(v.Bits()) +
                             ", which are no valid date");
@@ -345,13 +346,13 @@ void Decoder::ReadMap(const Value& v, Map& out, const Record* owner, std::string
         K key{};
         Read(MemberValue(pair, pairPerm, 0), key, &pair, "key");
         // Only named keys: they bound the dictionary's size, so duplicate checks stay cheap.
-        if (!EnumIsDefined(key))
+        if (!EnumMapping<K>::IsDefined(key))
             Fail(&pair, "dictionary key " + std::to_string(static_cast<std::int32_t>(key)) + " is no " +
                             std::string(EnumClassName<K>()) + " value");
         typename IsEnumMap<Map>::Mapped value{};
         Read(MemberValue(pair, pairPerm, 1), value, &pair, "value");
         if (!out.insert(key, value).second)
-            Fail(&pair, "dictionary key " + EnumName(key) + " appears twice");
+            Fail(&pair, "dictionary key " + EnumMapping<K>::Name(key) + " appears twice");
     }
 }
 

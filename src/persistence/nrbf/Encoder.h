@@ -142,7 +142,7 @@ template <MappedRecord T> Encoder::ClassSlot& Encoder::RecordSlot() {
     ClassInfo c;
     c.name = RecordClass<T>::name;
     c.libraryId = LibraryId();
-    auto visit = [&](std::string_view name, auto mp, unsigned = kFieldDefault) {
+    auto visit = [&](std::string_view name, auto mp, unsigned = 0) {
         using M = std::remove_cvref_t<decltype(std::declval<const T&>().*mp)>;
         c.memberNames.push_back(name);
         c.memberTypes.push_back(TypeOf<M>());
@@ -155,9 +155,7 @@ template <MappedRecord T> std::uint32_t Encoder::WriteRecord(const T& obj, std::
     ClassSlot& slot = RecordSlot<T>();
     const std::uint32_t first = BeginClass(slot, id, nested);
     std::uint32_t i = first;
-    auto visit = [&](std::string_view, auto mp, unsigned = kFieldDefault) {
-        doc_.values[i++] = EncodeValue(obj.*mp);
-    };
+    auto visit = [&](std::string_view, auto mp, unsigned = 0) { doc_.values[i++] = EncodeValue(obj.*mp); };
     T::Fields(visit);
     return first;
 }
@@ -180,8 +178,8 @@ template <MappedEnum E> Value Encoder::WriteEnum(E v) {
 }
 
 template <class M> Value Encoder::EncodeValue(const M& v) {
-    if constexpr (std::is_same_v<M, DateTime>) {
-        return Value::Primitive(PrimitiveType::DateTime, v.ToBinaryRaw());
+    if constexpr (MappedDateTime<M>) {
+        return Value::Primitive(PrimitiveType::DateTime, DateTimeMapping<M>::ToBinary(v));
     } else if constexpr (std::is_same_v<M, std::int32_t>) {
         return Value::Int32(v);
     } else if constexpr (std::is_same_v<M, float>) {

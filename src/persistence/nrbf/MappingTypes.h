@@ -1,10 +1,8 @@
 #pragma once
-#include "core/OrderedMap.h"
 #include "persistence/nrbf/NrbfTypes.h"
-#include "platform/reflect/Enum.h"
-#include "platform/reflect/Fields.h"
-#include "platform/time/DateTime.h"
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,20 +12,45 @@
 #include <vector>
 
 // How the typed mapping sees C++ types: which .NET shape each member type takes in the stream.
-//   int32_t, float, bool, DateTime          primitives
+//   int32_t, float, bool                     primitives
+//   a type with a DateTimeMapping            the DateTime primitive
 //   std::string, std::optional<std::string>  strings (the optional one may be null)
-//   enumerations                             a boxed enum: a value class with one Int32 `value__`
+//   enumerations with an EnumMapping         a boxed enum: a value class with one Int32 `value__`
 //   a record held by value                   a value class written inline (a C# struct)
 //   std::shared_ptr<Record>                  a class object, written once and referenced after
 //   std::vector<std::shared_ptr<Record>>     System.Collections.Generic.List`1 of the record
 //   std::vector<std::string>                 System.Collections.Generic.List`1 of System.String
-//   InsertionOrderedMap<Enum, primitive>     System.Collections.Generic.Dictionary`2
-// A record's class name comes from RecordClass<T>; an enumeration's from RecordClass<E> when given,
-// else from EnumTraits<E>::typeName.
+//   an insertion-ordered map Enum->primitive System.Collections.Generic.Dictionary`2
+// A record lists its members with a static `Fields(visitor)` that calls `visitor(name, &T::member)` (an
+// optional third argument is ignored); its class name comes from RecordClass<T>. An enumeration's class
+// name comes from RecordClass<E> when given, else from EnumMapping<E>::typeName.
+//
+// A program tells the mapping about its own enumerations and date type by specialising:
+//   template <> struct EnumMapping<E> {
+//       static constexpr std::string_view typeName = "Namespace.E";
+//       static bool IsDefined(E);          // a named value
+//       static std::string Name(E);        // for error messages
+//   };
+//   template <> struct DateTimeMapping<D> {
+//       static std::uint64_t ToBinary(const D&);                 // .NET's DateTime.ToBinary bits
+//       static std::optional<D> FromBinary(std::uint64_t bits);  // none for bits that are no date
+//   };
 
 namespace rh::nrbf {
 
 template <class T> struct RecordClass; // static constexpr std::string_view name = "...";
+template <class E> struct EnumMapping;
+template <class T> struct DateTimeMapping;
+
+// What a record's Fields() is called with when only its shape is asked.
+struct FieldProbe {
+    template <class C, class M> void operator()(std::string_view, M C::*, unsigned = 0) {}
+};
+
+template <class T>
+concept HasRecordFields = requires(FieldProbe& v) {
+    T::Fields(v);
+};
 
 template <class T>
 concept HasRecordClass = requires {
@@ -35,14 +58,36 @@ concept HasRecordClass = requires {
 };
 
 template <class T>
-concept MappedEnum = ReflectedEnum<T> && std::is_same_v<std::underlying_type_t<T>, std::int32_t>;
+concept MappedEnum = std::is_enum_v<T> && std::is_same_v<std::underlying_type_t<T>, std::int32_t> &&
+    requires(T v) {
+    { EnumMapping<T>::typeName } -> std::convertible_to<std::string_view>;
+    { EnumMapping<T>::IsDefined(v) } -> std::convertible_to<bool>;
+    { EnumMapping<T>::Name(v) } -> std::convertible_to<std::string>;
+};
 
 template <class T>
-concept MappedRecord = HasFields<T> && HasRecordClass<T>;
+concept MappedDateTime = requires(const T& d, std::uint64_t bits) {
+    { DateTimeMapping<T>::ToBinary(d) } -> std::convertible_to<std::uint64_t>;
+    { DateTimeMapping<T>::FromBinary(bits) } -> std::same_as<std::optional<T>>;
+};
+
+// A map whose iteration order is the order of first insertion, with `insert(key, value)` answering like
+// std::map's whether the key was new. The dictionary is written in that order.
+template <class M>
+concept InsertionOrderedDictionary = requires(M& m, const M& cm, typename M::key_type k,
+                                              typename M::mapped_type v) {
+    { m.insert(k, v).second } -> std::convertible_to<bool>;
+    cm.begin();
+    cm.end();
+    { cm.size() } -> std::convertible_to<std::size_t>;
+};
+
+template <class T>
+concept MappedRecord = HasRecordFields<T> && HasRecordClass<T>;
 
 template <class T>
 concept MappedPrimitive = std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
-    std::is_same_v<T, bool> || std::is_same_v<T, DateTime>;
+    std::is_same_v<T, bool> || MappedDateTime<T>;
 
 template <class T> struct IsSharedRecord : std::false_type {};
 template <MappedRecord T> struct IsSharedRecord<std::shared_ptr<T>> : std::true_type { using Record = T; };
@@ -51,16 +96,18 @@ template <MappedRecord T> struct IsRecordList<std::vector<std::shared_ptr<T>>> :
     using Record = T;
 };
 template <class T> struct IsEnumMap : std::false_type {};
-template <MappedEnum K, MappedPrimitive V> struct IsEnumMap<InsertionOrderedMap<K, V>> : std::true_type {
-    using Key = K;
-    using Mapped = V;
+template <InsertionOrderedDictionary M>
+requires MappedEnum<typename M::key_type> && MappedPrimitive<typename M::mapped_type>
+struct IsEnumMap<M> : std::true_type {
+    using Key = typename M::key_type;
+    using Mapped = typename M::mapped_type;
 };
 
 template <MappedEnum E> constexpr std::string_view EnumClassName() {
     if constexpr (HasRecordClass<E>)
         return RecordClass<E>::name;
     else
-        return EnumTraits<E>::typeName;
+        return EnumMapping<E>::typeName;
 }
 
 template <MappedPrimitive T> constexpr PrimitiveType PrimitiveOf() {
@@ -104,7 +151,7 @@ public:
             return System("System.Single");
         else if constexpr (std::is_same_v<T, bool>)
             return System("System.Boolean");
-        else if constexpr (std::is_same_v<T, DateTime>)
+        else if constexpr (MappedDateTime<T>)
             return System("System.DateTime");
         else if constexpr (MappedEnum<T>)
             return Qualified(EnumClassName<T>());

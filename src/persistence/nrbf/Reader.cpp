@@ -1,6 +1,6 @@
 #include "persistence/nrbf/Reader.h"
 
-#include "persistence/SavingDataCodec.h"
+#include "persistence/nrbf/FormatError.h"
 
 #include <cstring>
 #include <limits>
@@ -43,9 +43,7 @@ private:
         std::uint32_t offset;
     };
 
-    [[noreturn]] void Fail(std::size_t at, const std::string& reason) const {
-        throw SaveFormatError(at, reason);
-    }
+    [[noreturn]] void Fail(std::size_t at, const std::string& reason) const { throw FormatError(at, reason); }
     std::size_t Left() const { return size_ - pos_; }
     [[gnu::always_inline]] void Need(std::size_t n, const char* what) const {
         if (Left() < n)
