@@ -7,7 +7,7 @@
 // BM_CampTickGrown runs 1,000 survivors on a camp grown in proportion, for the same comparison at the
 // same crowding.
 #include "core/GameTypes.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/PlatformTypes.h"
 #include "platform/navigation/NullNavigation.h"
 #include "platform/scene/Engine.h"

@@ -5,7 +5,7 @@
 // BM_HubEngineFrameWithAClick: the widget tree alone (the same shape built from bare widgets) with a press
 // and a release delivered each frame.
 #include "core/GameTypes.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "platform/PlatformTypes.h"

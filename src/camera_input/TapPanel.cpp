@@ -2,8 +2,8 @@
 
 #include "audio/ISoundMusic.h"
 #include "core/Logger.h"
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
 #include "platform/physics/PhysicsSystem.h"

@@ -1,6 +1,6 @@
 #pragma once
 // AnnounceService, for the services' own .cpp files.
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/scene/Scene.h"
 
 namespace rh {

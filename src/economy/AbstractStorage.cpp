@@ -2,7 +2,7 @@
 
 #include "sources/AbstractResourceProducer.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "economy/Bedroom.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "economy/ItemImprovement.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Engine.h"

@@ -1,6 +1,6 @@
 #include "sources/AbstractResourceProducer.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "persistence/SavingManager.h"

@@ -1,6 +1,6 @@
 #include "sources/RecoverableResourceProducer.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/io/Log.h"
 #include "sources/ResourcePieces.h"
 

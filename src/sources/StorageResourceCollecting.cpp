@@ -1,6 +1,6 @@
 #include "sources/StorageResourceCollecting.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "sources/AbstractResourceProducer.h"
 #include "sources/StorageResourceProducer.h"

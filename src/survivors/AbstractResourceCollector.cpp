@@ -1,7 +1,7 @@
 #include "survivors/AbstractResourceCollector.h"
 
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "platform/navigation/NavMeshAgent.h"

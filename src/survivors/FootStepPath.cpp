@@ -1,7 +1,7 @@
 #include "survivors/FootStepPath.h"
 
-#include "core/Main.h"
 #include "core/MainRefs.inl"
+#include "core/world/Main.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/NavMeshSurface.h"

@@ -1,8 +1,8 @@
 #include "survivors/HumanCollector.h"
 
 #include "audio/ISoundMusic.h"
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"

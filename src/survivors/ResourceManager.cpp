@@ -1,10 +1,10 @@
 #include "survivors/ResourceManager.h"
 
 #include "core/ExtensionClasses.h"
-#include "core/Main.h"
 #include "core/MainRefs.inl"
 #include "core/config/IScriptableObjectData.h"
 #include "core/config/ResourceProducerSO.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "platform/io/Log.h"
 #include "sources/AbstractResourceProducer.h"

@@ -1,9 +1,9 @@
 #include "ui/BigLootContainerUI.h"
 
-#include "core/Main.h"
 #include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/io/Log.h"

@@ -1,7 +1,7 @@
 #include "ui/CraftItemUI.h"
 
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/reflect/Enum.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "ui/CraftPanelUI.h"
 
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"

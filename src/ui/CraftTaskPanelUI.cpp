@@ -1,9 +1,9 @@
 #include "ui/CraftTaskPanelUI.h"
 
 #include "audio/ISoundMusic.h"
-#include "core/Main.h"
 #include "core/SharedObjects.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"

@@ -1,8 +1,8 @@
 #include "ui/HowToUploadPanelUI.h"
 
-#include "core/Main.h"
 #include "core/MainRefs.inl"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "platform/io/Log.h"

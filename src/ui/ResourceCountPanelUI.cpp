@@ -1,7 +1,7 @@
 #include "ui/ResourceCountPanelUI.h"
 
-#include "core/Main.h"
 #include "core/MainRefs.inl"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Text.h"

@@ -1,9 +1,9 @@
 #include "ui/ResourcesPanelUI.h"
 
-#include "core/Main.h"
 #include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "core/config/ResourceProducerSO.h"
+#include "core/world/Main.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Scene.h"

@@ -1,9 +1,9 @@
 #include "ui/UI.h"
 
 #include "audio/ISoundMusic.h"
-#include "core/Main.h"
 #include "core/MainRefs.inl"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "expeditions/AbstractTransportManager.h"

@@ -1,8 +1,8 @@
 // The world registry's queries, each as a table of cases.
 #include "GameFixture.h"
 
-#include "core/Main.h"
 #include "core/config/RequiredResourcesSO.h"
+#include "core/world/Main.h"
 #include "economy/SimpleCraftItem.h"
 #include "economy/SimpleStorage.h"
 #include "platform/assets/AssetDatabase.h"

@@ -1,8 +1,8 @@
 // The guaranteed start-up order of a game scene.
 #include "GameFixture.h"
 
-#include "core/Main.h"
 #include "core/MainRefs.h"
+#include "core/world/Main.h"
 #include "persistence/SavingManager.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/services/ServiceLocator.h"

@@ -1,7 +1,7 @@
 // Craft items: deliveries, spending, the assembling countdown, completion, level models and stages.
 #include "../core/GameFixture.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/Bedroom.h"
 #include "economy/SimpleCraftItem.h"
 #include "economy/SimpleCraftItemStorageItem.h"

@@ -1,7 +1,7 @@
 // Storages: room, reservations, upgrades paid from their own stock, and the unit models of the stock.
 #include "../core/GameFixture.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/ContainerStorage.h"
 #include "economy/SimpleStorage.h"
 #include "economy/TrainResourceStorage.h"

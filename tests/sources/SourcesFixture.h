@@ -4,7 +4,7 @@
 // under "World".
 #include "../core/GameFixture.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 #include "sources/SourceTypes.h"

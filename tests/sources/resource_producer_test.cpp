@@ -3,7 +3,7 @@
 #include "../core/GameFixture.h"
 
 #include "core/IDHelper.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/SimpleCraftItem.h"
 #include "economy/SimpleStorage.h"
 #include "persistence/SavingManager.h"

@@ -4,7 +4,7 @@
 // template. Tests add sources and extra items as scene objects.
 #include "../core/GameFixture.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/scene/Scene.h"
 #include "survivors/HumanCollector.h"

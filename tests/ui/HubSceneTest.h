@@ -2,7 +2,7 @@
 // The runner in this process on the shipped first level, with a fresh data folder: the hub, its craft
 // list and the floating panels as the player meets them.
 #include "FirstLevelTest.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "ui/UI.h"

@@ -2,7 +2,7 @@
 
 #include "camera_input/TapPanel.h"
 #include "camera_input/ThirdPersonCamera.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/ILootContainer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CameraGround.h"

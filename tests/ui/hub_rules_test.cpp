@@ -1,6 +1,6 @@
 #include "../core/GameFixture.h"
 
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "platform/physics/BoxCollider.h"

@@ -2,8 +2,8 @@
 
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/Runner.h"
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"

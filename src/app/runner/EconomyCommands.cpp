@@ -7,8 +7,8 @@
 
 #include "app/runner/Runner.h"
 #include "audio/ISoundMusic.h"
-#include "core/Main.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"

@@ -3,7 +3,7 @@
 #include "app/runner/PersistenceCommands.h"
 
 #include "app/runner/Runner.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SavingDataCodec.h"
 #include "persistence/SavingManager.h"

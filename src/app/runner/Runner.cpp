@@ -5,7 +5,7 @@
 #include "app/runner/UiCommands.h"
 
 #include "core/GameTypes.h"
-#include "core/Main.h"
+#include "core/world/Main.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/DataDirectory.h"

@@ -1,5 +1,5 @@
 // Main's camera glide over points of interest.
-#include "core/Main.h"
+#include "core/world/Main.h"
 
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"

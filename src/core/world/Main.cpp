@@ -1,4 +1,4 @@
-#include "core/Main.h"
+#include "core/world/Main.h"
 
 #include "core/MainRefs.inl"
 #include "core/config/ResourceProducerSO.h"

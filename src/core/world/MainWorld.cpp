@@ -1,5 +1,5 @@
 // Main's queries that reach into the world: the camera, physics, navigation and the screen.
-#include "core/Main.h"
+#include "core/world/Main.h"
 
 #include "platform/io/Log.h"
 #include "platform/navigation/Navigation.h"
