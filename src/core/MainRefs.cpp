@@ -1,6 +1,6 @@
 #include "core/MainRefs.h"
 
-#include "core/Services.h"
+#include "core/world/Services.h"
 
 namespace rh {
 
