@@ -6,7 +6,7 @@
 // with_crowd_us counts it in.
 // BM_CampTickGrown runs 1,000 survivors on a camp grown in proportion, for the same comparison at the
 // same crowding.
-#include "core/GameTypes.h"
+#include "core/world/GameTypes.h"
 #include "core/world/Main.h"
 #include "platform/PlatformTypes.h"
 #include "platform/navigation/NullNavigation.h"

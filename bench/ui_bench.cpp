@@ -4,7 +4,7 @@
 // entries' price colours and button checks, layout, the floating panel's placement) in at most 50 us.
 // BM_HubEngineFrameWithAClick: the widget tree alone (the same shape built from bare widgets) with a press
 // and a release delivered each frame.
-#include "core/GameTypes.h"
+#include "core/world/GameTypes.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"

@@ -2,7 +2,7 @@
 // A real engine on a tiny camp: game types registered, content written to a temporary folder, fixed seed,
 // simulated clock, captured log.
 #include "../TestTempDir.h"
-#include "core/GameTypes.h"
+#include "core/world/GameTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Engine.h"

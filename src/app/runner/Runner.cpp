@@ -4,7 +4,7 @@
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/UiCommands.h"
 
-#include "core/GameTypes.h"
+#include "core/world/GameTypes.h"
 #include "core/world/Main.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"

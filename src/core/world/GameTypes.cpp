@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "core/world/GameTypes.h"
 
 #include "camera_input/CameraInputTypes.h"
 #include "core/ColliderHelper.h"
