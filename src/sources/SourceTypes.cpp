@@ -4,6 +4,8 @@
 #include "economy/ItemImprovement.h"
 #include "platform/effects/Outline.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "sources/AbstractResourceProducer.h"
+#include "sources/ClickablesContainersHandler.h"
 #include "sources/HouseLootContainer.h"
 #include "sources/NotRecoveryDestroyResource.h"
 #include "sources/OilPump.h"
@@ -11,12 +13,12 @@
 #include "sources/PalleteResourceProducer.h"
 #include "sources/RecoverableResourceProducer.h"
 #include "sources/SectorLootContainersHelper.h"
+#include "sources/SimpleResourceProducer.h"
 #include "sources/SmallLootContainer.h"
 #include "sources/SpawnedResourceProducer.h"
 #include "sources/StorageResourceProducer.h"
 #include "sources/TreeLootContainer.h"
 #include "survivors/HumanCraft.h"
-#include "ui/CraftFillerUI.h"
 
 namespace rh {
 
@@ -26,6 +28,9 @@ void RegisterSourceTypes() {
         return;
     done = true;
     auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<ClickablesContainersHandler>("ClickablesContainersHandler");
+    r.RegisterComponent<AbstractResourceProducer>("AbstractResourceProducer");
+    r.RegisterComponent<SimpleResourceProducer>("SimpleResourceProducer");
     r.RegisterComponent<TreeLootContainer>("TreeLootContainer");
     r.RegisterComponent<HeapLootContainer>("HeapLootContainer");
     r.RegisterComponent<SmallLootContainer>("SmallLootContainer");
@@ -44,7 +49,6 @@ void RegisterSourceTypes() {
     r.RegisterComponent<StorageResourceProducer>("StorageResourceProducer");
     r.RegisterComponent<OilPump>("OilPump");
     r.RegisterComponent<SectorLootContainersHelper>("SectorLootContainersHelper");
-    r.RegisterComponent<CraftFillerUI>("CraftFillerUI");
 }
 
 } // namespace rh

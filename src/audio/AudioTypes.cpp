@@ -1,0 +1,13 @@
+#include "audio/AudioTypes.h"
+
+#include "audio/SoundMusic.h"
+#include "platform/reflect/TypeRegistry.h"
+
+namespace rh {
+
+void RegisterAudioTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<SoundMusic>("SoundMusic");
+}
+
+} // namespace rh

@@ -1,0 +1,13 @@
+#include "seasonal/SeasonalTypes.h"
+
+#include "platform/reflect/TypeRegistry.h"
+#include "seasonal/GameEventsManager.h"
+
+namespace rh {
+
+void RegisterSeasonalTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<GameEventsManager>("GameEventsManager");
+}
+
+} // namespace rh

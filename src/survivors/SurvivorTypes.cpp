@@ -1,0 +1,24 @@
+#include "survivors/SurvivorTypes.h"
+
+#include "platform/reflect/TypeRegistry.h"
+#include "sources/AbstractResourceProducer.h"
+#include "survivors/AbstractResourceCollector.h"
+#include "survivors/CampEntrance.h"
+#include "survivors/FootStepPath.h"
+#include "survivors/HumanCollector.h"
+#include "survivors/HumanCraft.h"
+#include "survivors/ResourceManager.h"
+
+namespace rh {
+
+void RegisterSurvivorTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<ResourceManager>("ResourceManager");
+    r.RegisterComponent<AbstractResourceCollector>("AbstractResourceCollector");
+    r.RegisterComponent<HumanCollector>("HumanCollector");
+    r.RegisterComponent<HumanCraft>("HumanCraft");
+    r.RegisterComponent<CampEntrance>("CampEntrance");
+    r.RegisterComponent<FootStepPath>("FootStepPath");
+}
+
+} // namespace rh

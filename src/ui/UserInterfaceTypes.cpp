@@ -1,0 +1,40 @@
+#include "ui/UserInterfaceTypes.h"
+
+#include "economy/AbstractStorage.h"
+#include "platform/reflect/TypeRegistry.h"
+#include "sources/AbstractResourceProducer.h"
+#include "survivors/FootStepPath.h"
+#include "ui/BigLootContainerUI.h"
+#include "ui/CraftFillerUI.h"
+#include "ui/CraftItemUI.h"
+#include "ui/CraftPanelUI.h"
+#include "ui/CraftTaskPanelUI.h"
+#include "ui/FindNewResourcePanelUI.h"
+#include "ui/HowToUploadPanelUI.h"
+#include "ui/NoticePanelUI.h"
+#include "ui/ResourceCountPanelUI.h"
+#include "ui/ResourcesPanelUI.h"
+#include "ui/SimplePanel.h"
+#include "ui/TooltipScaleUpAnimation.h"
+#include "ui/UI.h"
+
+namespace rh {
+
+void RegisterUserInterfaceTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.RegisterComponent<UI>("UI");
+    r.RegisterComponent<CraftTaskPanelUI>("CraftTaskPanelUI");
+    r.RegisterComponent<CraftItemUI>("CraftItemUI");
+    r.RegisterComponent<CraftPanelUI>("CraftPanelUI");
+    r.RegisterComponent<SimplePanel>("SimplePanel");
+    r.RegisterComponent<ResourcesPanelUI>("ResourcesPanelUI");
+    r.RegisterComponent<ResourceCountPanelUI>("ResourceCountPanelUI");
+    r.RegisterComponent<BigLootContainerUI>("BigLootContainerUI");
+    r.RegisterComponent<HowToUploadPanelUI>("HowToUploadPanelUI");
+    r.RegisterComponent<FindNewResourcePanelUI>("FindNewResourcePanelUI");
+    r.RegisterComponent<NoticePanelUI>("NoticePanelUI");
+    r.RegisterComponent<TooltipScaleUpAnimation>("TooltipScaleUpAnimation");
+    r.RegisterComponent<CraftFillerUI>("CraftFillerUI");
+}
+
+} // namespace rh
