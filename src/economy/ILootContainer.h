@@ -6,8 +6,8 @@
 
 namespace rh {
 
-class CraftFillerUI;
 class GameObject;
+class ICraftFiller;
 class IScriptableObjectData;
 class Timer;
 class Transform;
@@ -37,7 +37,7 @@ public:
     virtual Timer* GetUnlockTimer() = 0;
     // Where survivors stand to open it.
     virtual GameObject* GetOpenPoint() = 0;
-    virtual void SetCraftFillerUI(CraftFillerUI* filler) = 0;
+    virtual void SetCraftFillerUI(ICraftFiller* filler) = 0;
     virtual bool IsNeedTap() const = 0;
     virtual bool IsInHackProcess() const = 0;
     // 0: the opening loop, 1: the "opened" one-shot, 2: the looting loop.

@@ -19,8 +19,6 @@
 #include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCraft.h"
 #include "survivors/ResourceManager.h"
-#include "ui/BigLootContainerUI.h"
-#include "ui/CraftFillerUI.h"
 #include "ui/UI.h"
 
 #include <algorithm>
@@ -127,12 +125,8 @@ bool ClickablesContainersHandler::IsTapIgnored(ILootContainer& container) const 
 void ClickablesContainersHandler::DestroyLootPanel() {
     GameObject* panel = lootContainerPanel.Get();
     lootContainerPanel.Reset();
-    if (!panel)
-        return;
-    if (auto* loot = panel->GetComponent<BigLootContainerUI>())
-        loot->DestroyPanel();
-    else
-        scene().Destroy(panel);
+    if (panel)
+        UI::CloseLootPanel(*panel);
 }
 
 void ClickablesContainersHandler::ShowLootPanel(ILootContainer& container) {
@@ -145,20 +139,15 @@ void ClickablesContainersHandler::ShowLootPanel(ILootContainer& container) {
                    (hub ? "SharedObjects" : "UI") + " service");
         return;
     }
-    GameObject* panel = hub->CreateCraftPanelUI(shared->uiPanelPrefab, &container.GetTransform().gameObject(),
-                                                container.GetOpenPoint(), nullptr);
+    GameObject* panel = hub->ShowLootPanel(container, *shared);
     if (panel)
         lootContainerPanel = panel->ref();
 }
 
 void ClickablesContainersHandler::ShowRequirements() {
-    GameObject* panel = lootContainerPanel.Get();
-    auto* loot = panel ? panel->GetComponent<BigLootContainerUI>() : nullptr;
-    if (panel && !loot)
-        Log::Error("Loot panel " + panel->name() + " has no BigLootContainerUI; it shows no requirements");
-    if (loot)
-        loot->SetRequirements(lootRequirement.met, lootRequirement.resourceType,
-                              lootRequirement.needResourceLevel, lootRequirement.count);
+    if (GameObject* panel = lootContainerPanel.Get())
+        UI::ShowLootRequirements(*panel, lootRequirement.met, lootRequirement.resourceType,
+                                 lootRequirement.needResourceLevel, lootRequirement.count);
 }
 
 void ClickablesContainersHandler::OnLootPanelClosed(GameObject* panel) {
@@ -324,25 +313,9 @@ void ClickablesContainersHandler::StartOpenContainer(ILootContainer* container,
         if (openTime < 0)
             Log::Error(NameOf(*container) + ": its asset has no \"OpenTime\"; it opens at once");
         timer->StartTimer(CalculateTime(std::max(openTime, 0.0f), anim), 1);
-        GameObject* badge = nullptr;
-        SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
+        const SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
         UI* hub = ui ? ui.Get() : UI::shared.Get();
-        // The badge floats over the opening point on the hub's canvas; the hub hands it its anchor.
-        if (shared && shared->fillerPanelPrefab && hub)
-            badge =
-                hub->CreateCraftPanelUI(shared->fillerPanelPrefab, point, point, hub->gamePanelsFolder.Get());
-        else if (shared && shared->fillerPanelPrefab)
-            badge = engine().Instantiate(*shared->fillerPanelPrefab.get(), &gameObject());
-        if (!badge)
-            badge = scene().CreateGameObject("CraftFiller", &gameObject());
-        auto* filler = badge->GetComponent<CraftFillerUI>();
-        if (!filler) {
-            filler = badge->AddComponent<CraftFillerUI>();
-            filler->SetParameters(point, point);
-        } else if (!hub) {
-            filler->SetParameters(point, point);
-        }
-        container->SetCraftFillerUI(filler);
+        container->SetCraftFillerUI(UI::ShowOpeningBadge(hub, shared, *point, gameObject()));
     }
     collector->SetCollectingAnimation(anim);
     collector->isBusy = true;

@@ -124,7 +124,7 @@ GameObject& LootContainerCore::OpenPointFallback() {
     return ContainerSelf().gameObject();
 }
 
-void LootContainerCore::SetCraftFillerUI(CraftFillerUI* filler) {
+void LootContainerCore::SetCraftFillerUI(ICraftFiller* filler) {
     craftFillerUI = RefTo(filler);
 }
 
@@ -143,7 +143,7 @@ void LootContainerCore::BindUnlockTimer() {
 
 void LootContainerCore::TickUnlockTimer() {
     unlockTimer.TimerUpdate();
-    if (CraftFillerUI* filler = craftFillerUI.Get())
+    if (ICraftFiller* filler = craftFillerUI.Get())
         filler->SetValue(unlockTimer.GetTimeNormalized());
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "core/Timer.h"
+#include "economy/ICraftFiller.h"
 #include "economy/ILootContainer.h"
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Ref.h"
 #include "survivors/AbstractResourceCollector.h"
-#include "ui/CraftFillerUI.h"
 
 #include <memory>
 #include <vector>
@@ -33,7 +33,7 @@ public:
     bool isHacked = false;
     bool isInHackProcess = false;
     Timer unlockTimer{TimerMode::counterFixedUpdate, false};
-    Ref<CraftFillerUI> craftFillerUI;
+    Ref<ICraftFiller> craftFillerUI;
 
     explicit LootContainerCore(CollectAnimationType defaultOpenAnim) : openTypeAnim(defaultOpenAnim) {}
 
@@ -46,7 +46,7 @@ public:
     CollectAnimationType GetOpenTypeAnim() const override { return openTypeAnim; }
     Timer* GetUnlockTimer() override { return &unlockTimer; }
     GameObject* GetOpenPoint() override;
-    void SetCraftFillerUI(CraftFillerUI* filler) override;
+    void SetCraftFillerUI(ICraftFiller* filler) override;
     bool IsNeedTap() const override { return isNeedTap; }
     bool IsInHackProcess() const override { return isInHackProcess; }
     std::vector<SoundType> GetSoundTypes() const override { return soundTypes; }

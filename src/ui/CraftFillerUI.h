@@ -1,4 +1,5 @@
 #pragma once
+#include "economy/ICraftFiller.h"
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -10,7 +11,7 @@ namespace rh {
 
 // The badge that shows how far an opening has come. The opened thing feeds it its progress every fixed
 // tick; the badge goes away by itself once the progress is complete.
-class CraftFillerUI : public Component, public ICraftPanelUI {
+class CraftFillerUI : public Component, public ICraftPanelUI, public ICraftFiller {
 public:
     Ref<Image> fillerImg;
     Ref<Text> valueText;
@@ -19,7 +20,7 @@ public:
     // Anchors the badge to `caller` and places it at once.
     void SetParameters(GameObject* caller, GameObject* point) override;
     // Progress 0..1; exactly 1 ends the badge.
-    void SetValue(float v);
+    void SetValue(float v) override;
     void DestroyObject();
     void LateUpdate() override;
 

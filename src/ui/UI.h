@@ -18,8 +18,11 @@ namespace rh {
 
 class CraftTaskPanelUI;
 class HumanCraft;
+class ICraftFiller;
+class ILootContainer;
 class IScriptableObjectData;
 class ItemImprovement;
+class SharedObjects;
 
 // The user-interface hub of a level: owns the screen panels, starts crafts and creates the floating
 // panels that follow things in the world.
@@ -111,6 +114,18 @@ public:
     // Shows the panel of what the source at `sceneObject` still holds, unless one already does. Waits
     // for the shared objects when they are not known yet; run it on the caller's scheduler.
     Routine CreateResourcePanel(Ref<GameObject> sceneObject);
+
+    // The loot panel of a tapped container (SharedObjects' uiPanelPrefab), floating at its open point.
+    GameObject* ShowLootPanel(ILootContainer& container, const SharedObjects& sharedObjects);
+    // Shows on a loot panel what the opening needs; logs when `panel` is no loot panel.
+    static void ShowLootRequirements(GameObject& panel, bool canOpen, ResourceType need, int needLevel,
+                                     float count);
+    // Closes a loot panel (its footsteps and the tap handler's selection go with it).
+    static void CloseLootPanel(GameObject& panel);
+    // The badge over an opening: SharedObjects' fillerPanelPrefab on the hub's canvas, or, without a hub,
+    // under `owner`; a bare badge under `owner` when there is no template.
+    static ICraftFiller* ShowOpeningBadge(UI* hub, const SharedObjects* sharedObjects, GameObject& point,
+                                          GameObject& owner);
 
     // The one way to localised text: the translation of `key` in the current language (right-to-left
     // languages prepared for display), or `defaultValue` when there is none. An empty translation is a

@@ -39,7 +39,7 @@ public:
     CollectAnimationType GetOpenTypeAnim() const override { return CollectAnimationType::none; }
     Timer* GetUnlockTimer() override { return nullptr; }
     GameObject* GetOpenPoint() override { return &gameObject(); }
-    void SetCraftFillerUI(CraftFillerUI*) override {}
+    void SetCraftFillerUI(ICraftFiller*) override {}
     bool IsNeedTap() const override { return false; }
     bool IsInHackProcess() const override { return false; }
     std::vector<SoundType> GetSoundTypes() const override { return {}; }

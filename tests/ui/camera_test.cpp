@@ -211,7 +211,7 @@ public:
     CollectAnimationType GetOpenTypeAnim() const override { return CollectAnimationType{}; }
     Timer* GetUnlockTimer() override { return nullptr; }
     GameObject* GetOpenPoint() override { return nullptr; }
-    void SetCraftFillerUI(CraftFillerUI*) override {}
+    void SetCraftFillerUI(ICraftFiller*) override {}
     bool IsNeedTap() const override { return true; }
     bool IsInHackProcess() const override { return false; }
     std::vector<SoundType> GetSoundTypes() const override { return {}; }

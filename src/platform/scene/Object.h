@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace rh {
 
@@ -42,7 +43,13 @@ private:
 template <class T> Ref<T> RefTo(T* p) {
     if (!p)
         return {};
-    return Ref<T>(p, static_cast<const Object*>(p)->LifeTokenPtr());
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return Ref<T>(p, static_cast<const Object*>(p)->LifeTokenPtr());
+    } else {
+        // An interface: the object that implements it guards it.
+        const auto* object = dynamic_cast<const Object*>(p);
+        return object ? Ref<T>(p, object->LifeTokenPtr()) : Ref<T>();
+    }
 }
 
 } // namespace rh
