@@ -1,16 +1,18 @@
 #pragma once
 // AnnounceService, for the services' own .cpp files.
-#include "core/world/Main.h"
+#include "core/IReadyRegistry.h"
+#include "core/MainRefs.h"
 #include "platform/scene/Scene.h"
 
 namespace rh {
 
 template <class T> void AnnounceService(T* self) {
     T::shared = self->template RefAs<T>();
-    // Main may not be created yet when another service wakes: look it up in the scene.
-    Main* main = self->gameObject().scene() ? self->scene().template FindObjectOfType<Main>() : nullptr;
-    if (main)
-        main->AddReadySharedObject(self);
+    // The registry may not be created yet when another service wakes: look it up in the scene.
+    IReadyRegistry* registry =
+        self->gameObject().scene() ? self->scene().template FindObjectOfType<IReadyRegistry>() : nullptr;
+    if (registry)
+        registry->AddReadySharedObject(self);
 }
 
 } // namespace rh

@@ -4,6 +4,7 @@
 #include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "core/config/RequiredResourcesSO.h"
+#include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "persistence/SavingManager.h"

@@ -1,6 +1,5 @@
 #include "survivors/FootStepPath.h"
 
-#include "core/MainRefs.inl"
 #include "core/world/Main.h"
 #include "platform/effects/LineRenderer.h"
 #include "platform/io/Log.h"

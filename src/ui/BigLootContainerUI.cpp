@@ -1,6 +1,5 @@
 #include "ui/BigLootContainerUI.h"
 
-#include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"

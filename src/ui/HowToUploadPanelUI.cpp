@@ -1,6 +1,5 @@
 #include "ui/HowToUploadPanelUI.h"
 
-#include "core/MainRefs.inl"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"

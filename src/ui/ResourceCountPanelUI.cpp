@@ -1,6 +1,5 @@
 #include "ui/ResourceCountPanelUI.h"
 
-#include "core/MainRefs.inl"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "platform/text/Numbers.h"

@@ -1,6 +1,5 @@
 #include "ui/ResourcesPanelUI.h"
 
-#include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "core/config/ResourceProducerSO.h"
 #include "core/world/Main.h"

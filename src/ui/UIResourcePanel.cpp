@@ -1,5 +1,4 @@
 // The hub's resource panels: one floating panel per source, made once the shared objects are known.
-#include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "platform/io/Log.h"
 #include "platform/scene/Scene.h"

@@ -1,6 +1,5 @@
 #include "core/world/Main.h"
 
-#include "core/MainRefs.inl"
 #include "core/config/ResourceProducerSO.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/CollectablesItemCount.h"
+#include "core/IReadyRegistry.h"
 #include "core/MainRefs.h"
 #include "core/Records.h"
 #include "core/SavedRecords.h"
@@ -41,7 +42,7 @@ public:
 // The world registry: every craft item, storage and survivor of the scene, and the queries that cut
 // across them. It wakes before every other component, so that its lists exist before the last service
 // reports ready and the scene initialises.
-class Main : public MainRefs {
+class Main : public MainRefs, public IReadyRegistry {
 public:
     static inline Ref<Main> shared;
     static constexpr int kExecutionOrder = -100;
@@ -75,7 +76,7 @@ public:
     void OnInitializeFinished() override;
 
     // Called once by each service when it is created; the last one initialises the scene.
-    void AddReadySharedObject(MainRefs* service);
+    void AddReadySharedObject(MainRefs* service) override;
     bool IsInitialized() const { return initialized_; }
     // Why this level cannot be played, in words for the log and the player: the services that never
     // reported ready, or a savingManager that is not set (the camp would be neither restored nor kept).
