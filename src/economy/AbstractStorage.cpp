@@ -1,15 +1,14 @@
 #include "economy/AbstractStorage.h"
 
-#include "sources/AbstractResourceProducer.h"
-
 #include "core/world/Main.h"
+#include "economy/IStorageSource.h"
 
 #include <algorithm>
 
 namespace rh {
 
 void AbstractStorage::EnableResourceSource() {
-    if (auto* source = GetComponent<AbstractResourceProducer>(); source && !source->isEnable)
+    if (auto* source = GetComponent<IStorageSource>(); source && !source->IsSourceEnabled())
         source->SetEnable(true);
 }
 

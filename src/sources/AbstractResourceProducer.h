@@ -6,6 +6,7 @@
 #include "core/SavedRecords.h"
 #include "core/config/ISODataHandler.h"
 #include "core/config/ResourceProducerSO.h"
+#include "economy/IStorageSource.h"
 #include "platform/routines/Routine.h"
 #include "survivors/AbstractResourceCollector.h"
 
@@ -19,7 +20,10 @@ namespace rh {
 // Base of every place survivors take resources from. It registers with the scheduler for each resource
 // it can give, hands resources out one timed trip at a time and counts what it gave; the remaining amount
 // of a type is always derived from that count, never stored.
-class AbstractResourceProducer : public MainRefs, public ISODataHandler, public IIDExtention {
+class AbstractResourceProducer : public MainRefs,
+                                 public ISODataHandler,
+                                 public IIDExtention,
+                                 public IStorageSource {
 public:
     // (given, remain) of one trip.
     using Callback = std::function<void(float, float)>;
@@ -51,7 +55,8 @@ public:
 
     // Enabling registers, once the save is loaded, every line the source can give; disabling keeps the
     // registrations (the scheduler's chooser asks CanProduce anyway).
-    virtual void SetEnable(bool b);
+    void SetEnable(bool b) override;
+    bool IsSourceEnabled() const override { return isEnable; }
     virtual bool CanProduce(ResourceType requiredResourceType);
     // One trip: after the line's produce time `callback` gets what was given and what remains.
     virtual void GetResource(ResourceType requiredResourceType, float needCount, Callback callback,
