@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Enums.h"
+#include "core/ICampSaver.h"
 #include "core/MainRefs.h"
 #include "core/Timer.h"
 #include "persistence/SavingData.h"
@@ -23,7 +24,7 @@ struct ResourceProducerState;
 // in a fixed order, and writes the camp on its events: after upgrades and openings, when the game loses
 // focus or quits, at the end of a level. The in-memory record shares its lists with the live objects
 // where they are shared objects (craft item stocks, survivors' data), and is filled from them on a save.
-class SavingManager : public MainRefs {
+class SavingManager : public MainRefs, public ICampSaver {
 public:
     static constexpr const char* kFileName = "SavedData";
     static constexpr const char* kLogTag = "SavingManager";
@@ -74,7 +75,7 @@ public:
     // Loads the file and restores every subsystem; called by Main once the scene is initialised.
     virtual void StartLoadData();
     // Writes the file, after collecting every subsystem's state when `collectParams` is set.
-    virtual void SaveData(bool collectParams);
+    void SaveData(bool collectParams) override;
     // Waits kSaveDelay seconds, then saves with collecting.
     Routine SaveDataDelay();
     // A fresh record for a new level that keeps the player's settings; written, then saving stops.
@@ -85,8 +86,9 @@ public:
     void SpawnCollectorsOnFirstStart();
 
     // What survivors carry right now, so that a restart delivers it instead of losing it.
-    void AddResourceToBackpack(ResourceType type, float count);
-    void RemoveResourceFromBackpack(ResourceType type, float count);
+    void AddResourceToBackpack(ResourceType type, float count) override;
+    void RemoveResourceFromBackpack(ResourceType type, float count) override;
+    bool IsSavingDataLoadComplete() const override { return isSavingDataLoadComplete; }
     float GetBackpackResource(ResourceType type) const;
 
     // <persistent data directory>/SavedData; empty when the game has no data directory.

@@ -1,9 +1,9 @@
 #include "sources/AbstractResourceProducer.h"
 
+#include "core/ICampSaver.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
-#include "persistence/SavingManager.h"
 #include "platform/scene/Transform.h"
 #include "sources/IResourceProducerExtention.h"
 #include "survivors/ResourceManager.h"
@@ -76,8 +76,8 @@ bool AbstractResourceProducer::IsSaveLoaded() {
     if (!m || !m->IsInitialized())
         return false;
     // Without a saving service the camp starts as authored: nothing is ever going to be loaded.
-    SavingManager* saving = m->savingManager.Get();
-    return !saving || saving->isSavingDataLoadComplete;
+    const ICampSaver* saving = m->GetCampSaver();
+    return !saving || saving->IsSavingDataLoadComplete();
 }
 
 Routine AbstractResourceProducer::RegisterWhenLoaded() {

@@ -1,13 +1,13 @@
 #include "sources/ClickablesContainersHandler.h"
 
 #include "audio/ISoundMusic.h"
+#include "core/ICampSaver.h"
 #include "core/MainRefs.inl"
 #include "core/SharedObjects.h"
 #include "core/config/RequiredResourcesSO.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
-#include "persistence/SavingManager.h"
 #include "platform/effects/Outline.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
@@ -386,7 +386,7 @@ void ClickablesContainersHandler::OnContainerOpened(ILootContainer* container) {
     StartRoutine(Main::DelayedAction(
         [m] {
             if (Main* world = m.Get())
-                if (SavingManager* saving = world->savingManager.Get())
+                if (ICampSaver* saving = world->GetCampSaver())
                     saving->SaveData(true);
         },
         kSaveDelay));

@@ -1,12 +1,12 @@
 #include "survivors/HumanCollector.h"
 
 #include "audio/ISoundMusic.h"
+#include "core/ICampSaver.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
-#include "persistence/SavingManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/io/Log.h"
@@ -517,7 +517,7 @@ void HumanCollector::OnSourceExhausted() {
 void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) {
     PutInBackpack(type);
     if (Main* m = main.Get())
-        if (SavingManager* saving = m->savingManager.Get())
+        if (ICampSaver* saving = m->GetCampSaver())
             saving->AddResourceToBackpack(type, count);
 }
 
@@ -581,7 +581,7 @@ Routine HumanCollector::UnloadBackpack() {
     if (point && carried > 0)
         point->ReceiveResource(type, carried, true);
     if (Main* m = main.Get())
-        if (SavingManager* saving = m->savingManager.Get())
+        if (ICampSaver* saving = m->GetCampSaver())
             saving->RemoveResourceFromBackpack(type, carried);
     backpackCollectedCount = 0;
     backpackProducersList.clear();

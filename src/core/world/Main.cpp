@@ -63,6 +63,10 @@ std::optional<std::string> Main::StartupProblem() const {
     return problem;
 }
 
+ICampSaver* Main::GetCampSaver() const {
+    return savingManager.Get();
+}
+
 void Main::RunInitialization() {
     initialized_ = true;
     std::vector<Ref<MainRefs>> all;

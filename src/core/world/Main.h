@@ -21,6 +21,7 @@ namespace rh {
 
 class AbstractStorage;
 class AbstractResourceCollector;
+class ICampSaver;
 class ItemImprovement;
 class IScriptableObjectData;
 class ResourceProducerSO;
@@ -82,6 +83,8 @@ public:
     // reported ready, or a savingManager that is not set (the camp would be neither restored nor kept).
     // None for a playable level. Known once every component of the scene has been created.
     std::optional<std::string> StartupProblem() const;
+    // The save service, for the components below it that ask for saves; null when the scene has none.
+    ICampSaver* GetCampSaver() const;
 
     bool HaveAnyStorageThisResource(ResourceType type, float count) const;
     AbstractStorage* GetStorageWithThisResource(ResourceType type) const;

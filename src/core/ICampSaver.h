@@ -1,0 +1,19 @@
+#pragma once
+#include "core/Enums.h"
+
+namespace rh {
+
+// What the camp asks of the save service (Main hands it out: Main::GetCampSaver): a save after a change,
+// what survivors carry, and whether the stored camp has been pushed into the scene yet.
+class ICampSaver {
+public:
+    virtual ~ICampSaver() = default;
+    // Writes the file, after collecting every subsystem's state when `collectParams` is set.
+    virtual void SaveData(bool collectParams) = 0;
+    // What survivors carry right now, so that a restart delivers it instead of losing it.
+    virtual void AddResourceToBackpack(ResourceType type, float count) = 0;
+    virtual void RemoveResourceFromBackpack(ResourceType type, float count) = 0;
+    virtual bool IsSavingDataLoadComplete() const = 0;
+};
+
+} // namespace rh
