@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/base/Ref.h"
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 #include <string>
 #include <tuple>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Enums.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 #include <memory>
 

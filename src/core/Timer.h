@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/Event.h"
+#include "platform/base/Event.h"
 #include "platform/time/DateTime.h"
 
 #include <cstdint>

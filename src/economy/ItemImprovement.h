@@ -6,7 +6,7 @@
 #include "core/Timer.h"
 #include "core/config/ISODataHandler.h"
 #include "platform/assets/Template.h"
-#include "platform/scene/Event.h"
+#include "platform/base/Event.h"
 
 #include <memory>
 #include <string>

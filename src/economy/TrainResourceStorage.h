@@ -1,6 +1,6 @@
 #pragma once
 #include "economy/AbstractStorage.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "navigation/NavMeshUpdater.h"
+#include "platform/base/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflect/Fields.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #pragma once
 #include "core/MainRefs.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/math/Bounds.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavMeshTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 #include <unordered_map>
 #include <vector>

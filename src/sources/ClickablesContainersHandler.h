@@ -3,8 +3,8 @@
 #include "core/Records.h"
 #include "economy/ILootContainer.h"
 #include "platform/assets/Template.h"
+#include "platform/base/Event.h"
 #include "platform/math/Color.h"
-#include "platform/scene/Event.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 #include "core/Timer.h"
 #include "economy/ICraftFiller.h"
 #include "economy/ILootContainer.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/Fields.h"
-#include "platform/scene/Ref.h"
 #include "survivors/AbstractResourceCollector.h"
 
 #include <memory>

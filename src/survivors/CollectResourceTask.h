@@ -1,8 +1,8 @@
 #pragma once
 #include "core/CollectablesItemCount.h"
 #include "core/Enums.h"
-#include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 
 #include <deque>
 #include <vector>

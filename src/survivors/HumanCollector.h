@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/animation/Animator.h"
+#include "platform/base/Event.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/Event.h"
 #include "survivors/AbstractResourceCollector.h"
 
 #include <optional>

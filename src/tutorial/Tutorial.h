@@ -1,6 +1,6 @@
 #pragma once
 #include "core/MainRefs.h"
-#include "platform/scene/Event.h"
+#include "platform/base/Event.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #pragma once
 #include "economy/ICraftFiller.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ICraftPanelUI.h"

@@ -1,6 +1,6 @@
 #include "SceneTestKit.h"
 
-#include "platform/scene/Event.h"
+#include "platform/base/Event.h"
 
 #include <gtest/gtest.h>
 

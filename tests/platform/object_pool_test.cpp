@@ -1,6 +1,6 @@
 // The object slabs hand out aligned, non-overlapping blocks for every size an object may have and reuse
 // freed blocks; the allocation functions in front of them also take sizes beyond the slabs.
-#include "platform/scene/ObjectPool.h"
+#include "platform/base/ObjectPool.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "core/Records.h"
 #include "core/SavedRecords.h"
 #include "platform/assets/Template.h"
+#include "platform/base/Event.h"
 #include "platform/math/Vector3.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/Event.h"
 #include "platform/tween/TweenHandle.h"
 
 #include <functional>

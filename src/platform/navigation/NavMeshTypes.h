@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/base/Ref.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/reflect/Enum.h"
-#include "platform/scene/Ref.h"
 
 #include <optional>
 #include <span>

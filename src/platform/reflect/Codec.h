@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Ref.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -10,7 +11,6 @@
 #include "platform/reflect/Fields.h"
 #include "platform/reflect/ReadContext.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Ref.h"
 
 #include <nlohmann/json.hpp>
 

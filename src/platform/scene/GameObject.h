@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/Object.h"
+#include "platform/base/Object.h"
 #include "platform/scene/Transform.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/base/Event.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Event.h"
 #include "platform/ui/ColorBlock.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiBinding.h"

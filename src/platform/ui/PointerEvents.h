@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/base/Ref.h"
 #include "platform/math/Vector2.h"
-#include "platform/scene/Ref.h"
 
 namespace rh {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/reflect/Enum.h"
 #include "platform/reflect/Fields.h"
-#include "platform/scene/Event.h"
-#include "platform/scene/Ref.h"
 
 #include <span>
 #include <string>

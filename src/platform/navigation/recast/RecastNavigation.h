@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/base/Ref.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/navigation/recast/TileBuild.h"
-#include "platform/scene/Ref.h"
 
 #include <cstdint>
 #include <deque>

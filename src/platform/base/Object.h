@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scene/ObjectPool.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/ObjectPool.h"
+#include "platform/base/Ref.h"
 
 #include <cstdint>
 #include <memory>

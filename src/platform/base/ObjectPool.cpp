@@ -1,4 +1,4 @@
-#include "platform/scene/ObjectPool.h"
+#include "platform/base/ObjectPool.h"
 
 #include <algorithm>
 #include <new>
