@@ -9,8 +9,8 @@
 #include "core/world/GameTypes.h"
 #include "core/world/Main.h"
 #include "platform/PlatformTypes.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NullNavigation.h"
-#include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
 

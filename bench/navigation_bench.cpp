@@ -3,11 +3,11 @@
 // thread for the swap; findPath median <= 20 us (the whole query, with both end snaps and the corners, is
 // reported beside it); the crowd update <= 3 us per agent per tick at 1,000 agents without avoidance
 // (reported with avoidance too, and with our own per-agent work apart from the crowd's).
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/recast/RecastMeshData.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "platform/services/Random.h"
 

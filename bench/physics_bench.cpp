@@ -1,11 +1,11 @@
 // Physics queries and the fixed step on a camp-sized world: 5,000 colliders (boxes, spheres, capsules)
 // over 200 x 200 units on a terrain. Goal: a ray cast against them in at most 2 µs.
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Resuming 10,000 routines that wait a frame at a time, all in one frame. Goal: under 1 ms.
+#include "platform/engine/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
 

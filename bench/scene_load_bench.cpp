@@ -1,7 +1,7 @@
 // Loading a large scene: 10,000 objects with 20,000 components (fields of every common kind and
 // references between objects, half of them forward). Goal: under 150 ms.
+#include "platform/engine/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // One fixed tick over 20,000 components whose FixedUpdate does nothing: the cost of the dispatch itself.
 // Goal: under 20 ns per component.
+#include "platform/engine/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "camera_input/LeftRightStick.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
-#include "platform/scene/Engine.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"

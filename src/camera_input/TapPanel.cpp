@@ -6,9 +6,9 @@
 #include "core/world/Main.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
 #include "tutorial/Tutorial.h"
 #include "ui/UI.h"
 

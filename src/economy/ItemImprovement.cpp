@@ -1,9 +1,9 @@
 #include "economy/ItemImprovement.h"
 
 #include "core/world/Main.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>

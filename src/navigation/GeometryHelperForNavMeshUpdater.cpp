@@ -1,9 +1,9 @@
 #include "navigation/GeometryHelperForNavMeshUpdater.h"
 
 #include "navigation/NavMeshUpdater.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/Engine.h"
 
 #include <algorithm>
 

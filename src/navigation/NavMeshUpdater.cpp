@@ -1,5 +1,6 @@
 #include "navigation/NavMeshUpdater.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshModifier.h"
@@ -8,7 +9,6 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/scene/Engine.h"
 
 #include <algorithm>
 

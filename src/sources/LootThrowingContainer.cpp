@@ -2,10 +2,10 @@
 
 #include "core/SharedObjects.h"
 #include "navigation/GeometryHelperForNavMeshUpdater.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflect/Enum.h"
-#include "platform/scene/Engine.h"
 #include "platform/services/Random.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/ResourceManager.h"

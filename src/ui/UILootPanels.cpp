@@ -1,8 +1,8 @@
 // The hub's loot panels and opening badges: the tap handler asks for them here and never makes them.
 #include "core/SharedObjects.h"
 #include "economy/ILootContainer.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 #include "ui/BigLootContainerUI.h"
 #include "ui/CraftFillerUI.h"

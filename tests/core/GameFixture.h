@@ -4,8 +4,8 @@
 #include "../TestTempDir.h"
 #include "core/world/GameTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

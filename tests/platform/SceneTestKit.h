@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the engine-layer suites: a journal of lifecycle callbacks, two test components and an
 // engine fixture on a simulated clock with the test content folder.
+#include "platform/engine/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/TypeRegistry.h"
-#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

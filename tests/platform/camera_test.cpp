@@ -1,7 +1,7 @@
 #include "platform/PlatformTypes.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "../TestCaseNames.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/recast/RecastNavigation.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NullNavigation.h"
-#include "platform/scene/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "../TestTempDir.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Engine.h"
 #include "platform/services/ServiceLocator.h"
 
 #include <gtest/gtest.h>

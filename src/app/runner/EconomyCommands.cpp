@@ -12,7 +12,7 @@
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"

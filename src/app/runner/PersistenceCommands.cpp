@@ -7,7 +7,7 @@
 #include "persistence/SaveFile.h"
 #include "persistence/SavingDataCodec.h"
 #include "persistence/SavingManager.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/Numbers.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/runner/Runner.h"
 #include "camera_input/TapPanel.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Button.h"

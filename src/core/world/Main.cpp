@@ -4,8 +4,8 @@
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "persistence/SavingManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
-#include "platform/scene/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "survivors/AbstractResourceCollector.h"
 

@@ -1,11 +1,11 @@
 // Main's queries that reach into the world: the camera, physics, navigation and the screen.
 #include "core/world/Main.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
 #include "platform/services/Random.h"
 #include "platform/services/ServiceLocator.h"
 #include "survivors/AbstractResourceCollector.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace rh {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/base/Ref.h"
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <vector>
 

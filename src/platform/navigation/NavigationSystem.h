@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/engine/Engine.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/scene/Engine.h"
 
 namespace rh {
 

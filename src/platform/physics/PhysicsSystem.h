@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/UniformGrid.h"
 #include "platform/physics/WorldShape.h"
-#include "platform/scene/Engine.h"
 
 #include <array>
 #include <cstdint>

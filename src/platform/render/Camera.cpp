@@ -1,7 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
-#include "platform/scene/Engine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/Engine.h"
 
 #include <memory>
 

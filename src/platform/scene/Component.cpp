@@ -1,9 +1,9 @@
 #include "platform/scene/Component.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/DebugHud.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <imgui.h>
 

@@ -1,9 +1,9 @@
 #include "platform/sdl/DesktopWindow.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/scene/Engine.h"
 #include "platform/sdl/DebugHud.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/GlRenderer.h"

@@ -3,9 +3,9 @@
 #include "platform/effects/LineRenderer.h"
 #include "platform/effects/Outline.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/PrimitiveMesh.h"
 

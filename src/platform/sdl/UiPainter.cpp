@@ -1,6 +1,6 @@
 #include "platform/sdl/UiPainter.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/sdl/IconAtlas.h"
 #include "platform/sdl/UiFonts.h"
 #include "platform/ui/Canvas.h"

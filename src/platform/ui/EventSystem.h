@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/scene/Engine.h"
 #include "platform/ui/PointerEvents.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,7 +1,7 @@
 #include "platform/ui/WorldAnchoredPanel.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scene/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/Log.h"
