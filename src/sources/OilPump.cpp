@@ -2,8 +2,8 @@
 
 #include "economy/ILootContainer.h"
 #include "platform/effects/Outline.h"
+#include "platform/engine/TweenSystem.h"
 #include "platform/time/Time.h"
-#include "platform/tween/TweenSystem.h"
 
 namespace rh {
 

@@ -1,7 +1,7 @@
 #include "ui/TooltipScaleUpAnimation.h"
 
+#include "platform/engine/TweenSystem.h"
 #include "platform/scene/GameObject.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
 

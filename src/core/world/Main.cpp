@@ -5,8 +5,8 @@
 #include "economy/ItemImprovement.h"
 #include "persistence/SavingManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TweenSystem.h"
 #include "platform/io/Log.h"
-#include "platform/tween/TweenSystem.h"
 #include "survivors/AbstractResourceCollector.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Main's camera glide over points of interest.
 #include "core/world/Main.h"
 
+#include "platform/engine/TweenSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/DragPanGesture.h"
 #include "platform/ui/PinchZoomGesture.h"
 

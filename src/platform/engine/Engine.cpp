@@ -1,8 +1,8 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/assets/ObjectBuilder.h"
+#include "platform/engine/TweenSystem.h"
 #include "platform/io/Log.h"
-#include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTweens.h"
 
-#include "platform/tween/TweenSystem.h"
+#include "platform/engine/TweenSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 

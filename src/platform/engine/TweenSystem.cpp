@@ -1,4 +1,4 @@
-#include "platform/tween/TweenSystem.h"
+#include "platform/engine/TweenSystem.h"
 
 namespace rh {
 
