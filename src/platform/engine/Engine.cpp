@@ -49,7 +49,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     previousTime_ = Time::SetCurrent(&time_);
     previousEngine_ = CurrentEngine();
     CurrentEngine() = this;
-    scene_ = std::make_unique<Scene>(this, "Untitled");
+    scene_ = std::make_unique<Scene>(this, "Untitled", &routines_);
     AddSystem(std::make_unique<TweenSystem>());
 }
 

@@ -1,6 +1,5 @@
 #include "platform/scene/Component.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "platform/routines/Routine.h"
@@ -10,6 +9,14 @@
 #include <cassert>
 
 namespace rh {
+
+namespace {
+RoutineScheduler& RoutinesOf(const Component& c) {
+    RoutineScheduler* routines = c.scene().routines();
+    assert(routines && "component's scene has no routine scheduler");
+    return *routines;
+}
+} // namespace
 
 Component::~Component() = default;
 
@@ -55,11 +62,11 @@ bool Component::CompareTag(std::string_view tag) const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return engine().routines().Start(LifeTokenPtr(), std::move(routine), this);
+    return RoutinesOf(*this).Start(LifeTokenPtr(), std::move(routine), this);
 }
 
 void Component::StopAllRoutines() {
-    engine().routines().StopOwnedBy(this);
+    RoutinesOf(*this).StopOwnedBy(this);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
@@ -73,16 +80,16 @@ void Component::InvokeRepeating(std::string_view method, float delay, float inte
                    "\" has no method \"" + std::string(method) + "\"");
         return;
     }
-    engine().routines().ScheduleCall(LifeTokenPtr(), this, std::string(method), Time::AuthoredSeconds(delay),
-                                     interval > 0 ? Time::AuthoredSeconds(interval) : -1.0,
-                                     [this, m]() { m->call(*this, MethodArg{}); });
+    RoutinesOf(*this).ScheduleCall(LifeTokenPtr(), this, std::string(method), Time::AuthoredSeconds(delay),
+                                   interval > 0 ? Time::AuthoredSeconds(interval) : -1.0,
+                                   [this, m]() { m->call(*this, MethodArg{}); });
 }
 
 void Component::CancelInvoke(std::string_view method) {
-    engine().routines().CancelCalls(this, method);
+    RoutinesOf(*this).CancelCalls(this, method);
 }
 bool Component::IsInvoking(std::string_view method) const {
-    return engine().routines().HasCalls(this, method);
+    return RoutinesOf(*this).HasCalls(this, method);
 }
 
 } // namespace rh

@@ -9,7 +9,8 @@
 
 namespace rh {
 
-Scene::Scene(Engine* engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(Engine* engine, std::string name, RoutineScheduler* routines)
+    : engine_(engine), routines_(routines), name_(std::move(name)) {}
 
 Scene::~Scene() {
     Clear(false);

@@ -12,12 +12,14 @@
 namespace rh {
 
 class Engine;
+class RoutineScheduler;
 
 // The live object graph of one level: roots in order, every component in creation order (the engine
 // order that ticks and type lookups follow), the start queue and the destroy queue.
 class Scene {
 public:
-    explicit Scene(Engine* engine = nullptr, std::string name = "Untitled");
+    explicit Scene(Engine* engine = nullptr, std::string name = "Untitled",
+                   RoutineScheduler* routines = nullptr);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -25,6 +27,8 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     Engine* engine() const { return engine_; }
+    // The scheduler its components' routines and timed calls run on (the engine's).
+    RoutineScheduler* routines() const { return routines_; }
 
     // While loading, added objects get no callbacks; EndLoad awakes everything active, in engine order
     // sorted by each type's execution order, so that every component is created before any starts.
@@ -108,6 +112,7 @@ private:
     template <class Call> void Tick(int phase, Call call);
 
     Engine* engine_;
+    RoutineScheduler* routines_;
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
