@@ -151,4 +151,15 @@ void Codec<TemplateRef>::Read(const Json& j, TemplateRef& v, ReadContext& ctx) {
         ctx.Error("template \"" + j.get<std::string>() + "\" failed to load:\n" + error);
 }
 
+// The codecs declare how a field finds a configuration asset by name; the database that reads the files
+// answers.
+std::shared_ptr<Asset> codec::FindAsset(ReadContext& ctx, const std::string& name, const std::type_info&,
+                                        std::string& error) {
+    if (!ctx.assets()) {
+        error = "no asset database to look up \"" + name + "\"";
+        return nullptr;
+    }
+    return ctx.assets()->LoadAsset(name, error);
+}
+
 } // namespace rh

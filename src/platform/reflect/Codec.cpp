@@ -1,22 +1,11 @@
 #include "platform/reflect/Codec.h"
 
-#include "platform/assets/AssetDatabase.h"
-
 #include <charconv>
 #include <cstdio>
 
 namespace rh {
 
 namespace codec {
-
-std::shared_ptr<Asset> FindAsset(ReadContext& ctx, const std::string& name, const std::type_info&,
-                                 std::string& error) {
-    if (!ctx.assets()) {
-        error = "no asset database to look up \"" + name + "\"";
-        return nullptr;
-    }
-    return ctx.assets()->LoadAsset(name, error);
-}
 
 bool ReadFloats(const Json& j, float* out, size_t n, ReadContext& ctx, const char* what) {
     if (j.is_array() && j.size() == n) {

@@ -90,4 +90,15 @@ int ExecutionOrderOf(const ComponentType* type) {
     return type ? type->executionOrder : 0;
 }
 
+std::string_view ComponentTypeName(const ComponentType* type) {
+    return type ? std::string_view(type->name) : "Component";
+}
+
+std::function<void()> BindComponentMethod(const ComponentType* type, Component& c, std::string_view method) {
+    const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
+    if (!m)
+        return {};
+    return [&c, m]() { m->call(c, MethodArg{}); };
+}
+
 } // namespace rh

@@ -1,8 +1,8 @@
 #include "platform/scene/Component.h"
 
 #include "platform/io/Log.h"
-#include "platform/reflect/TypeRegistry.h"
 #include "platform/routines/Routine.h"
+#include "platform/scene/ComponentTypeLookup.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -38,7 +38,7 @@ Engine& Component::engine() const {
 }
 
 std::string_view Component::TypeName() const {
-    return type_ ? std::string_view(type_->name) : "Component";
+    return ComponentTypeName(type_);
 }
 
 void Component::SetEnabled(bool on) {
@@ -74,15 +74,14 @@ void Component::Invoke(std::string_view method, float delay) {
 }
 
 void Component::InvokeRepeating(std::string_view method, float delay, float interval) {
-    const MethodInfo* m = type_ ? type_->FindMethod(method) : nullptr;
-    if (!m) {
+    std::function<void()> call = BindComponentMethod(type_, *this, method);
+    if (!call) {
         Log::Error(std::string("Invoke: ") + std::string(TypeName()) + " on \"" + name() +
                    "\" has no method \"" + std::string(method) + "\"");
         return;
     }
     RoutinesOf(*this).ScheduleCall(LifeTokenPtr(), this, std::string(method), Time::AuthoredSeconds(delay),
-                                   interval > 0 ? Time::AuthoredSeconds(interval) : -1.0,
-                                   [this, m]() { m->call(*this, MethodArg{}); });
+                                   interval > 0 ? Time::AuthoredSeconds(interval) : -1.0, std::move(call));
 }
 
 void Component::CancelInvoke(std::string_view method) {
