@@ -80,7 +80,23 @@ LAYERS = [
 
 # Edges the layers alone would refuse. Keep this short: move shared records down, forward-declare, split
 # headers or invert with events and interfaces first.
-ALLOWED: dict[tuple[str, str], Allow] = {}
+WORLD_REGISTRY = ("every component asks the world registry (storages, craft items, prices, survivors); Main sits "
+                  "at the top because it builds its lists from the subsystems below it")
+ALLOWED: dict[tuple[str, str], Allow] = {
+    # The game: every component reaches the services.
+    **{(folder, "core/world"): Allow(["core/world/Main.h"], WORLD_REGISTRY)
+       for folder in ("economy", "survivors", "sources", "persistence", "ui", "camera_input")},
+    ("sources", "ui"): Allow(
+        ["ui/UI.h"],
+        "the hub's public operations: the tap handler asks it for loot panels and opening badges, the sources "
+        "for their resource panels and localised text"),
+    ("survivors", "sources"): Allow(
+        ["sources/AbstractResourceProducer.h", "sources/ClickablesContainersHandler.h",
+         "sources/StorageResourceCollecting.h"],
+        "the scheduler and the survivors work with the producer base (a trip is a survivor and a source "
+        "together), ask the tap handler which tools an opening needs, and take the storages' fetching as the "
+        "scheduler's idle work; the loot containers and the rest of the sources are built on the survivors"),
+}
 
 # External includes: for the folders matching `folders` (a regex over the folder), every <...> include must
 # match `allowed` and none may match `forbidden`.

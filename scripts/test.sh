@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 echo "== format check"
 scripts/format.sh --check
+echo "== include graph"
+python3 scripts/include_graph.py --quiet --strict
 jobs=${RH_JOBS:-$(nproc)}
 presets=(asan-ubsan)
 [ "${RH_TEST_RELEASE:-0}" = 1 ] && presets=(release asan-ubsan)
