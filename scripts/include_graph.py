@@ -69,10 +69,11 @@ LAYERS = [
     Layer("economy", ["economy"], ["leaf subsystems"]),
     Layer("survivors", ["survivors"], ["economy"]),
     Layer("sources", ["sources"], ["survivors"]),
-    Layer("persistence", ["persistence"], ["sources"]),
-    Layer("ui", ["ui"], ["persistence"]),
+    Layer("ui", ["ui"], ["sources"]),
     Layer("camera and input", ["camera_input"], ["ui"]),
-    Layer("world", ["core/world"], ["camera and input"]),
+    # The save service restores every subsystem below it.
+    Layer("persistence", ["persistence"], ["camera and input"]),
+    Layer("world", ["core/world"], ["persistence"]),
     # The executables.
     Layer("app libraries", ["app/runner", "app/save_tool"], ["world", "desktop"]),
     Layer("app", ["app"], ["app libraries"]),

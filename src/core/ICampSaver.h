@@ -1,10 +1,13 @@
 #pragma once
 #include "core/Enums.h"
 
+#include <cstdint>
+
 namespace rh {
 
 // What the camp asks of the save service (Main hands it out: Main::GetCampSaver): a save after a change,
-// what survivors carry, and whether the stored camp has been pushed into the scene yet.
+// what survivors carry, whether the stored camp has been pushed into the scene yet, and which level the
+// player finished last.
 class ICampSaver {
 public:
     virtual ~ICampSaver() = default;
@@ -14,6 +17,9 @@ public:
     virtual void AddResourceToBackpack(ResourceType type, float count) = 0;
     virtual void RemoveResourceFromBackpack(ResourceType type, float count) = 0;
     virtual bool IsSavingDataLoadComplete() const = 0;
+    // The saved record's finishedSceneIndex: the end of a level records it, the hub reads it.
+    virtual std::int32_t GetFinishedSceneIndex() const = 0;
+    virtual void SetFinishedSceneIndex(std::int32_t sceneIndex) = 0;
 };
 
 } // namespace rh

@@ -89,6 +89,10 @@ public:
     void AddResourceToBackpack(ResourceType type, float count) override;
     void RemoveResourceFromBackpack(ResourceType type, float count) override;
     bool IsSavingDataLoadComplete() const override { return isSavingDataLoadComplete; }
+    std::int32_t GetFinishedSceneIndex() const override { return savingData.finishedSceneIndex; }
+    void SetFinishedSceneIndex(std::int32_t sceneIndex) override {
+        savingData.finishedSceneIndex = sceneIndex;
+    }
     float GetBackpackResource(ResourceType type) const;
 
     // <persistent data directory>/SavedData; empty when the game has no data directory.

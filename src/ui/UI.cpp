@@ -1,13 +1,13 @@
 #include "ui/UI.h"
 
 #include "audio/ISoundMusic.h"
+#include "core/ICampSaver.h"
 #include "core/MainRefs.inl"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "expeditions/AbstractTransportManager.h"
-#include "persistence/SavingManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
@@ -389,10 +389,10 @@ void UI::CheckEndLevel() {
     if (!m || !panel)
         return;
     const int sceneIndex = m->GetSceneIndex();
-    const SavingManager* saving = m->savingManager.Get();
+    const ICampSaver* saving = m->GetCampSaver();
     // The first scene never records itself as finished (its end loads the next scene), so a stored 0 is
     // the fresh save's value there, not a finished first scene.
-    if (sceneIndex > 0 && saving && saving->savingData.finishedSceneIndex == sceneIndex)
+    if (sceneIndex > 0 && saving && saving->GetFinishedSceneIndex() == sceneIndex)
         return;
     auto enabled = [m](ResourceType t) {
         ItemImprovement* item = m->GetCraftItemImprovement(t);
@@ -424,8 +424,8 @@ void UI::OnClickEndLevelBtn(GameObject* buttonObject) {
     Show(endGamePanel, false);
     Log::Error(
         "UI: the level-completion present \"Level1CompletePresent\" is not authored; nothing is granted");
-    if (SavingManager* saving = m ? m->savingManager.Get() : nullptr)
-        saving->savingData.finishedSceneIndex = sceneIndex;
+    if (ICampSaver* saving = m ? m->GetCampSaver() : nullptr)
+        saving->SetFinishedSceneIndex(sceneIndex);
 }
 
 void UI::SendRequaredResourcesList(CraftItemNeedResources entry) {
