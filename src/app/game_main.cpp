@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/text/Numbers.h"
+#include "platform/text/Printable.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,10 +38,8 @@ std::optional<std::string> Value(const std::vector<std::string>& extra, const st
 }
 
 std::optional<int> WholeNumber(const std::optional<std::string>& s, int lo, int hi) {
-    if (!s)
-        return std::nullopt;
-    auto v = rh::ParseInvariantDouble(*s);
-    if (!v || *v < lo || *v > hi || *v != static_cast<double>(static_cast<int>(*v)))
+    const auto v = s ? rh::ParseScriptCount(*s) : std::nullopt;
+    if (!v || *v < lo || *v > hi)
         return std::nullopt;
     return static_cast<int>(*v);
 }
@@ -101,22 +100,26 @@ std::string AuthoredIconType(const std::string& sprite) {
 }
 #endif
 
-// The runner's exit code for the script's commands; 66 when the file cannot be opened.
+// The runner's exit code for the script's commands; kExitNoScript when the file cannot be opened.
 int RunScriptFile(rh::Runner& runner, const std::filesystem::path& script) {
-    std::ifstream in(script);
-    if (!in) {
-        std::cerr << "railhaven: cannot open script " << script.string() << "\n";
-        return 66;
+    std::ifstream in;
+    if (auto error = rh::OpenScript(script, in)) {
+        std::cerr << "railhaven: " << *error << "\n";
+        return rh::kExitNoScript;
     }
-    return runner.RunScript(in, std::cout, std::cerr);
+    return runner.RunScript(in, std::cout, std::cerr, script.string());
 }
 
 int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double duration) {
-    if (options.script)
-        return RunScriptFile(runner, *options.script);
-    rh::AutoplayBot().Play(runner, duration, std::cout);
-    std::cout << "played " << duration << " s of " << options.scene << "\n";
-    return 0;
+    int rc = 0;
+    if (options.script) {
+        rc = RunScriptFile(runner, *options.script);
+    } else {
+        rh::AutoplayBot().Play(runner, duration, std::cout);
+        std::cout << "played " << duration << " s of " << options.scene << "\n";
+    }
+    // As the headless runner: a level that started with errors is not a clean run.
+    return rc == 0 && runner.startupErrors() > 0 ? rh::kExitContentErrors : rc;
 }
 } // namespace
 
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
             argc, argv, options,
             {"--duration", "--screenshot", "--frames", "--bench-frames", "--size", "--debug-hud"})) {
         std::cerr << "railhaven: " << *error << "\n";
-        return 64;
+        return rh::kExitBadOption;
     }
     if (options.help) {
         std::cout << "usage: railhaven [options]\n\n"
@@ -146,10 +149,11 @@ int main(int argc, char** argv) {
         options.contentDir = rh::DefaultContentDir(argv[0]);
     double duration = 600;
     if (auto d = Value(options.extra, "--duration")) {
-        auto v = rh::ParseInvariantDouble(*d);
-        if (!v || *v < 0) {
-            std::cerr << "railhaven: --duration takes a number of seconds\n";
-            return 64;
+        const auto v = rh::ParseScriptNumber(*d);
+        if (!v || *v < 0 || *v > rh::kMaxScriptSeconds) {
+            std::cerr << "railhaven: --duration takes a number of seconds from 0 to "
+                      << rh::FormatGeneral(rh::kMaxScriptSeconds) << ", not " << rh::Quoted(*d) << "\n";
+            return rh::kExitBadOption;
         }
         duration = *v;
     }
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
     WindowRequest request;
     if (auto error = ParseWindowRequest(options.extra, request)) {
         std::cerr << "railhaven: " << *error << "\n";
-        return 64;
+        return rh::kExitBadOption;
     }
 #ifdef RH_HAS_DESKTOP
     if (!options.headless) {

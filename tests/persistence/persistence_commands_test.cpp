@@ -177,9 +177,9 @@ TEST_F(PersistenceCommands, ALevelThatCannotBePlayedIsRefusedAndWritesNothing) {
 TEST_F(PersistenceCommands, CommandsSayWhatIsWrong) {
     Result r = Run("save now\nsave-loop x\nfocus-lost please\n");
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("save takes no arguments"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("save-loop takes a whole number"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("focus-lost takes no arguments"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":1: save: unexpected argument \"now\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":2: save-loop: COUNT is \"x\", not a whole number"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":3: focus-lost: unexpected argument \"please\""), std::string::npos) << r.err;
 }
 
 // The window shows why instead of the camp: the runner's problem scene carries the words.

@@ -21,6 +21,7 @@ protected:
         RunOptions o;
         o.contentDir = RH_DEFAULT_CONTENT_DIR;
         o.dataDir = data;
+        Configure(o);
         runner = std::make_unique<Runner>(o);
         std::ostringstream startErr;
         ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
@@ -30,6 +31,8 @@ protected:
         Services().SetLocalisation(nullptr);
         Input::Main().Reset();
     }
+    // Another scene or content folder for the runner.
+    virtual void Configure(RunOptions&) {}
     bool Run(const std::string& line) {
         out.str("");
         err.str("");

@@ -3,7 +3,7 @@
 #include "app/runner/EconomyCommands.h"
 
 #include "app/runner/AutoplayBot.h"
-#include "platform/text/Numbers.h"
+#include "platform/text/Printable.h"
 
 #include "app/runner/Runner.h"
 #include "audio/ISoundMusic.h"
@@ -30,31 +30,27 @@ using Json = nlohmann::json;
 ILootContainer* ContainerAt(Runner& r, const std::string& path) {
     GameObject* o = r.engine().scene().FindByPath(path);
     if (!o) {
-        r.err() << "error: no object at \"" << path << "\"\n";
+        r.err() << "error: no object at " << Quoted(path) << "\n";
         return nullptr;
     }
     for (GameObject* at = o; at; at = at->parent())
         if (auto* c = at->GetComponent<ILootContainer>())
             return c;
-    r.err() << "error: \"" << path << "\" is not a container\n";
+    r.err() << "error: " << Quoted(path) << " is not a container\n";
     return nullptr;
 }
 
 bool Craft(Runner& r, const std::vector<std::string>& a) {
-    if (a.size() != 1) {
-        r.err() << "error: craft takes one item type, e.g. craft workbench\n";
-        return false;
-    }
     auto type = EnumFromName<ResourceType>(a[0]);
     Main* m = Main::shared.Get();
     ResourceManager* rm = ResourceManager::shared.Get();
     if (!type || !m || !rm) {
-        r.err() << "error: \"" << a[0] << "\" is not a craft item type of this scene\n";
+        r.err() << "error: " << Quoted(a[0]) << " is not a craft item type of this scene\n";
         return false;
     }
     ItemImprovement* item = m->GetCraftItemImprovement(*type);
     if (!item) {
-        r.err() << "error: the scene has no craft item \"" << a[0] << "\"\n";
+        r.err() << "error: the scene has no craft item " << Quoted(a[0]) << "\n";
         return false;
     }
     if (item->isInImproveProgress || item->craftTimer.isTimerActive()) {
@@ -68,10 +64,6 @@ bool Craft(Runner& r, const std::vector<std::string>& a) {
 }
 
 bool Tap(Runner& r, const std::vector<std::string>& a) {
-    if (a.size() != 1) {
-        r.err() << "error: tap takes one object path\n";
-        return false;
-    }
     ILootContainer* c = ContainerAt(r, a[0]);
     if (!c)
         return false;
@@ -84,15 +76,12 @@ bool Tap(Runner& r, const std::vector<std::string>& a) {
 
 // The loot panel's open button: only for the container the last tap selected, as the panel allows.
 bool Open(Runner& r, const std::vector<std::string>& a) {
-    if (a.size() != 1) {
-        r.err() << "error: open takes one object path\n";
-        return false;
-    }
     ILootContainer* c = ContainerAt(r, a[0]);
     if (!c)
         return false;
     if (c->IsHacked() || c->IsInHackProcess()) {
-        r.err() << "error: " << a[0] << " is " << (c->IsHacked() ? "open already" : "being opened") << "\n";
+        r.err() << "error: " << Quoted(a[0]) << " is " << (c->IsHacked() ? "open already" : "being opened")
+                << "\n";
         return false;
     }
     c->CreateOpenContainerTask();
@@ -178,37 +167,29 @@ std::shared_ptr<CollectResourceTask> StartCraftJob(ItemImprovement& item) {
 }
 
 void RegisterEconomyCommands() {
+    const std::vector path{CommandParam::Word("OBJECT-PATH")};
+    Runner::AddCommand("craft", {"craft TYPE",
+                                 "starts building or upgrading the item of TYPE, as the craft panel does",
+                                 Craft, std::vector{CommandParam::Word("TYPE")}});
     Runner::AddCommand(
-        "craft",
-        {"craft TYPE", "starts building or upgrading the item of TYPE, as the craft panel does", Craft});
-    Runner::AddCommand("tap",
-                       {"tap OBJECT-PATH", "taps the container at OBJECT-PATH, as a touch on it does", Tap});
-    Runner::AddCommand("open", {"open OBJECT-PATH",
-                                "orders the opening of a tapped container, as its open button does", Open});
+        "tap", {"tap OBJECT-PATH", "taps the container at OBJECT-PATH, as a touch on it does", Tap, path});
+    Runner::AddCommand("open",
+                       {"open OBJECT-PATH",
+                        "orders the opening of a tapped container, as its open button does", Open, path});
     Runner::AddCommand("autoplay", {"autoplay SECONDS",
                                     "plays SECONDS of game time with the autoplay bot, printing its moves",
                                     [](Runner& r, const std::vector<std::string>& a) {
-                                        std::optional<double> s;
-                                        if (a.size() == 1)
-                                            s = ParseInvariantDouble(a[0]);
-                                        if (!s || *s < 0 || *s > 1e7) {
-                                            r.err()
-                                                << "error: autoplay takes a number of seconds (0 to 1e7)\n";
-                                            return false;
-                                        }
-                                        AutoplayBot().Play(r, *s, r.out());
+                                        AutoplayBot().Play(r, *ParseScriptNumber(a[0]), r.out());
                                         return true;
-                                    }});
+                                    },
+                                    std::vector{CommandParam::Number("SECONDS", 0, kMaxScriptSeconds)}});
     Runner::AddCommand("camp",
                        {"camp", "prints every survivor's work, every storage's stock, every item's level",
-                        [](Runner& r, const std::vector<std::string>& a) {
-                            if (!a.empty()) {
-                                r.err() << "error: camp takes no arguments\n";
-                                return false;
-                            }
+                        [](Runner& r, const std::vector<std::string>&) {
                             r.out() << Camp().dump(2) << "\n";
                             return true;
-                        }});
+                        },
+                        std::vector<CommandParam>{}});
 }
 
 } // namespace rh

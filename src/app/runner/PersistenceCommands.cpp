@@ -9,7 +9,7 @@
 #include "persistence/SavingManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
-#include "platform/text/Numbers.h"
+#include "platform/text/Printable.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -20,15 +20,8 @@ namespace {
 SavingManager* Saver(Runner& r) {
     SavingManager* s = r.engine().scene().FindObjectOfType<SavingManager>();
     if (!s)
-        r.err() << "error: the scene \"" << r.engine().scene().name() << "\" has no SavingManager\n";
+        r.err() << "error: the scene " << Quoted(r.engine().scene().name()) << " has no SavingManager\n";
     return s;
-}
-
-bool NoArguments(Runner& r, const std::vector<std::string>& a, const char* name) {
-    if (a.empty())
-        return true;
-    r.err() << "error: " << name << " takes no arguments\n";
-    return false;
 }
 
 std::string Hex(std::uint64_t v) {
@@ -48,9 +41,7 @@ nlohmann::json Status(const SavingManager& s) {
     return out;
 }
 
-bool Save(Runner& r, const std::vector<std::string>& a) {
-    if (!NoArguments(r, a, "save"))
-        return false;
+bool Save(Runner& r, const std::vector<std::string>&) {
     SavingManager* s = Saver(r);
     if (!s)
         return false;
@@ -66,15 +57,13 @@ bool Save(Runner& r, const std::vector<std::string>& a) {
     return true;
 }
 
-bool Load(Runner& r, const std::vector<std::string>& a) {
-    if (!NoArguments(r, a, "load"))
-        return false;
+bool Load(Runner& r, const std::vector<std::string>&) {
     const std::string name = r.engine().scene().name();
     auto result = r.engine().LoadScene(name);
     if (!result.ok()) {
         for (auto& e : result.errors)
             r.err() << e << "\n";
-        r.err() << "error: the scene \"" << name << "\" could not be loaded again\n";
+        r.err() << "error: the scene " << Quoted(name) << " could not be loaded again\n";
         return false;
     }
     // A level that cannot be played is not started, as at launch.
@@ -89,16 +78,12 @@ bool Load(Runner& r, const std::vector<std::string>& a) {
     return true;
 }
 
-bool FocusLost(Runner& r, const std::vector<std::string>& a) {
-    if (!NoArguments(r, a, "focus-lost"))
-        return false;
+bool FocusLost(Runner& r, const std::vector<std::string>&) {
     r.engine().SendApplicationFocus(false);
     return true;
 }
 
-bool SaveStatus(Runner& r, const std::vector<std::string>& a) {
-    if (!NoArguments(r, a, "save-status"))
-        return false;
+bool SaveStatus(Runner& r, const std::vector<std::string>&) {
     SavingManager* s = Saver(r);
     if (!s)
         return false;
@@ -109,15 +94,10 @@ bool SaveStatus(Runner& r, const std::vector<std::string>& a) {
 // Writes the record COUNT times without collecting, a counter changed before each write so that every
 // save has bytes of its own, and names each by the digest of its bytes before and after the write.
 bool SaveLoop(Runner& r, const std::vector<std::string>& a) {
-    auto n = a.size() == 1 ? ParseInvariantDouble(a[0]) : std::nullopt;
-    if (!n || *n < 1 || *n > 1e9 || *n != static_cast<double>(static_cast<long long>(*n))) {
-        r.err() << "error: save-loop takes a whole number of saves\n";
-        return false;
-    }
     SavingManager* s = Saver(r);
     if (!s)
         return false;
-    const auto count = static_cast<long long>(*n);
+    const long long count = *ParseScriptCount(a[0]);
     for (long long i = 1; i <= count; ++i) {
         s->savingData.totalPlayTime += 1;
         const std::string digest = Hex(SaveFile::Digest(EncodeSavingData(s->savingData)));
@@ -138,18 +118,20 @@ bool SaveLoop(Runner& r, const std::vector<std::string>& a) {
 } // namespace
 
 void RegisterPersistenceCommands() {
-    Runner::AddCommand("save",
-                       {"save", "collects the camp and writes the save file, as the game's events do", Save});
-    Runner::AddCommand("load",
-                       {"load", "starts the scene again from the save file, as a new launch does", Load});
+    const std::vector<CommandParam> none;
+    Runner::AddCommand(
+        "save", {"save", "collects the camp and writes the save file, as the game's events do", Save, none});
+    Runner::AddCommand(
+        "load", {"load", "starts the scene again from the save file, as a new launch does", Load, none});
     Runner::AddCommand(
         "focus-lost",
-        {"focus-lost", "tells the game it lost the focus (it saves, as on a phone)", FocusLost});
-    Runner::AddCommand(
-        "save-status",
-        {"save-status", "prints where the camp came from: the file, its backup or nothing", SaveStatus});
+        {"focus-lost", "tells the game it lost the focus (it saves, as on a phone)", FocusLost, none});
+    Runner::AddCommand("save-status",
+                       {"save-status", "prints where the camp came from: the file, its backup or nothing",
+                        SaveStatus, none});
     Runner::AddCommand("save-loop",
-                       {"save-loop COUNT", "writes the save COUNT times in a row (the kill test)", SaveLoop});
+                       {"save-loop COUNT", "writes the save COUNT times in a row (the kill test)", SaveLoop,
+                        std::vector{CommandParam::Count("COUNT", 1, 1000000000)}});
 }
 
 } // namespace rh

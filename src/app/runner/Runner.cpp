@@ -15,59 +15,35 @@
 #include "platform/services/Random.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Printable.h"
 #include "ui/UI.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 namespace rh {
 
 namespace {
-std::map<std::string, RunnerCommand>& CommandTable() {
-    static std::map<std::string, RunnerCommand> t;
+CommandTable& Table() {
+    static CommandTable t;
     return t;
-}
-
-std::vector<std::string> SplitWords(const std::string& line) {
-    // Words split on blanks; "double quotes" keep a word with blanks (object names have them).
-    std::vector<std::string> words;
-    std::string cur;
-    bool quoted = false, any = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (any)
-                words.push_back(cur);
-            cur.clear();
-            any = false;
-        } else {
-            cur += c;
-            any = true;
-        }
-    }
-    if (any)
-        words.push_back(cur);
-    return words;
 }
 
 void RegisterBuiltInCommands() {
     Runner::AddCommand("advance", {"advance SECONDS", "runs the scene for SECONDS of game time",
                                    [](Runner& r, const std::vector<std::string>& a) {
-                                       auto s = a.size() == 1 ? ParseInvariantDouble(a[0]) : std::nullopt;
-                                       if (!s || *s < 0 || *s > 1e7) {
-                                           r.err() << "error: advance takes a number of seconds (0 to 1e7)\n";
-                                           return false;
-                                       }
-                                       r.AdvanceTime(*s);
+                                       r.AdvanceTime(*ParseScriptNumber(a[0]));
                                        return true;
-                                   }});
+                                   },
+                                   std::vector{CommandParam::Number("SECONDS", 0, kMaxScriptSeconds)}});
     Runner::AddCommand("dump",
                        {"dump [OBJECT-PATH | ui]",
                         "prints the world (or one object) as JSON, or the visible UI as indented text",
@@ -88,35 +64,32 @@ void RegisterBuiltInCommands() {
                                 for (GameObject* root : s.Roots())
                                     objects.push_back(DumpObject(*root, w));
                                 out["objects"] = std::move(objects);
-                            } else if (a.size() == 1) {
+                            } else {
                                 GameObject* o = s.FindByPath(a[0]);
                                 if (!o) {
-                                    r.err() << "error: no object at \"" << a[0] << "\"\n";
+                                    r.err() << "error: no object at " << Quoted(a[0]) << "\n";
                                     return false;
                                 }
                                 out = DumpObject(*o, w);
-                            } else {
-                                r.err() << "error: dump takes at most one object path\n";
-                                return false;
                             }
                             r.out() << out.dump(2) << "\n";
                             return true;
-                        }});
+                        },
+                        std::vector{CommandParam::Word("OBJECT-PATH").Optional()}});
     Runner::AddCommand("quit", {"quit", "quits the game as its window does (it saves), and ends the run",
-                                [](Runner& r, const std::vector<std::string>& a) {
-                                    if (!a.empty()) {
-                                        r.err() << "error: quit takes no arguments\n";
-                                        return false;
-                                    }
+                                [](Runner& r, const std::vector<std::string>&) {
                                     r.engine().SendApplicationQuit();
                                     r.RequestQuit();
                                     return true;
-                                }});
-    Runner::AddCommand("help", {"help", "lists the commands", [](Runner& r, const std::vector<std::string>&) {
+                                },
+                                std::vector<CommandParam>{}});
+    Runner::AddCommand("help", {"help", "lists the commands",
+                                [](Runner& r, const std::vector<std::string>&) {
                                     for (auto& [name, c] : Runner::Commands())
                                         r.out() << c.usage << "\n    " << c.help << "\n";
                                     return true;
-                                }});
+                                },
+                                std::vector<CommandParam>{}});
 }
 } // namespace
 
@@ -133,10 +106,10 @@ void RegisterEverything() {
 }
 
 void Runner::AddCommand(const std::string& name, RunnerCommand command) {
-    CommandTable()[name] = std::move(command);
+    Table()[name] = std::move(command);
 }
 const std::map<std::string, RunnerCommand>& Runner::Commands() {
-    return CommandTable();
+    return Table();
 }
 
 std::filesystem::path DefaultContentDir(const char* argv0) {
@@ -192,14 +165,16 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
             else if (a == "--script")
                 out.script = std::filesystem::path(*v);
             else if (a == "--seed") {
-                auto n = ParseInvariantDouble(*v);
-                if (!n || *n < 0 || *n != static_cast<double>(static_cast<std::uint64_t>(*n)))
-                    return "--seed takes a whole number, not \"" + *v + "\"";
-                out.seed = static_cast<std::uint64_t>(*n);
+                std::uint64_t n = 0;
+                const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+                if (v->empty() || ec != std::errc() || end != v->data() + v->size())
+                    return "--seed takes a whole number from 0 to 18446744073709551615, not " + Quoted(*v);
+                out.seed = n;
             } else {
-                auto x = ParseInvariantDouble(*v);
+                const auto x = ParseScriptNumber(*v);
                 if (!x || *x <= 0 || *x > 1000)
-                    return "--speed takes a number above 0 (1 is real time), not \"" + *v + "\"";
+                    return "--speed takes a number above 0 and at most 1000 (1 is real time), not " +
+                           Quoted(*v);
                 out.speed = *x;
             }
         } else {
@@ -213,7 +188,7 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
                         out.extra.push_back(argv[++i]);
                 }
             if (!known)
-                return "unknown option \"" + a + "\" (see --help)";
+                return "unknown option " + Quoted(a) + " (see --help)";
         }
     }
     return std::nullopt;
@@ -245,14 +220,19 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
     }
-    // Without tables every text shows its default.
-    if (auto folder = engine_->options().contentDir / "localisation"; std::filesystem::is_directory(folder))
-        Services().SetLocalisation(TableLocalisation::Open(folder, TableLocalisation::kDefaultLanguage));
+    // Without tables every text shows its default. Tables that cannot be read are content errors: the
+    // level plays on with the defaults, but the run is not clean.
+    if (auto folder = engine_->options().contentDir / "localisation"; std::filesystem::is_directory(folder)) {
+        const long errorsBefore = Log::ErrorsWritten();
+        auto tables = TableLocalisation::Open(folder, TableLocalisation::kDefaultLanguage);
+        startupErrors_ = std::max(tables ? 0 : 1, static_cast<int>(Log::ErrorsWritten() - errorsBefore));
+        Services().SetLocalisation(std::move(tables));
+    }
     auto result = engine_->LoadScene(options_.scene);
     if (!result.ok()) {
         for (auto& e : result.errors)
             err << e << "\n";
-        err << "error: the scene \"" << options_.scene << "\" could not be loaded\n";
+        err << "error: the scene " << Quoted(options_.scene) << " could not be loaded\n";
         return false;
     }
     if (!CheckScenePlayable(err))
@@ -330,51 +310,72 @@ void Runner::AdvanceTime(double seconds) {
     }
 }
 
-bool Runner::Execute(const std::string& rawLine, std::ostream& out, std::ostream& err) {
-    out_ = &out;
-    err_ = &err;
-    std::string line = rawLine;
-    if (auto hash = line.find('#'); hash != std::string::npos)
-        line = line.substr(0, hash);
-    auto words = SplitWords(line);
-    if (words.empty())
-        return true;
-    auto it = CommandTable().find(words[0]);
-    if (it == CommandTable().end()) {
-        err << "error: line " << lineNumber_ << ": unknown command \"" << words[0] << "\" (try \"help\")\n";
+void Runner::Report(std::ostream& err, const std::string& message) const {
+    err << source_ << ":" << lineNumber_ << ": " << message << "\n";
+}
+
+bool Runner::Execute(const std::string& line, std::ostream& out, std::ostream& err) {
+    ++lineNumber_;
+    CommandRead read = ReadCommand(line, Table());
+    if (!read.error.empty()) {
+        Report(err, read.error);
         return false;
     }
-    std::vector<std::string> args(words.begin() + 1, words.end());
+    return !read.call || Execute(*read.call, out, err);
+}
+
+bool Runner::Execute(const CommandCall& call, std::ostream& out, std::ostream& err) {
+    out_ = &out;
     std::ostringstream cmdErr;
     err_ = &cmdErr;
-    bool ok = it->second.run(*this, args);
+    const bool ok = call.command->run(*this, call.args);
     err_ = &err;
-    std::string e = cmdErr.str();
-    if (!e.empty()) {
-        // Prefix each problem with where it came from.
-        std::istringstream lines(e);
-        std::string l;
-        while (std::getline(lines, l))
-            err << (l.rfind("error: ", 0) == 0
-                        ? "error: line " + std::to_string(lineNumber_) + ": " + l.substr(7)
-                        : l)
-                << "\n";
+    const std::string e = cmdErr.str();
+    // Each problem the command tells is prefixed with where it came from; other lines (a scene's own
+    // "file: pointer: message" lines) pass as they are.
+    std::istringstream lines(e);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("error: ", 0) == 0)
+            Report(err, l.substr(7));
+        else
+            err << l << "\n";
     }
     if (!ok && e.empty())
-        err << "error: line " << lineNumber_ << ": usage: " << it->second.usage << "\n";
+        Report(err, "usage: " + call.command->usage);
     return ok;
 }
 
-int Runner::RunScript(std::istream& in, std::ostream& out, std::ostream& err) {
+int Runner::RunScript(std::istream& in, std::ostream& out, std::ostream& err, const std::string& source) {
+    source_ = source;
+    lineNumber_ = 0;
     int failures = 0;
+    ScriptLines lines(in);
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
-        ++lineNumber_;
-        if (!Execute(line, out, err))
+    bool tooLong = false;
+    while (!quit_ && lines.Next(line, tooLong)) {
+        if (tooLong) {
+            ++lineNumber_;
+            Report(err, "the line is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes; skipped");
             ++failures;
+        } else if (!Execute(line, out, err)) {
+            ++failures;
+        }
         out.flush();
     }
-    return failures == 0 ? 0 : 2;
+    return failures == 0 ? 0 : kExitCommandFailed;
+}
+
+std::optional<std::string> OpenScript(const std::filesystem::path& path, std::ifstream& in) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec)
+        return "cannot open script " + Quoted(path.string()) + ": " + ec.message();
+    if (std::filesystem::is_directory(status))
+        return "cannot open script " + Quoted(path.string()) + ": it is a folder";
+    in.open(path, std::ios::binary);
+    if (!in)
+        return "cannot open script " + Quoted(path.string()) + ": " + std::strerror(errno);
+    return std::nullopt;
 }
 
 } // namespace rh

@@ -1,8 +1,10 @@
 #pragma once
+#include "app/runner/CommandReader.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Engine.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -35,13 +37,14 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
 std::string RunOptionsHelp();
 std::filesystem::path DefaultContentDir(const char* argv0);
 
-class Runner;
-struct RunnerCommand {
-    std::string usage;
-    std::string help;
-    // Returns false (after writing an error) when the command failed.
-    std::function<bool(Runner&, const std::vector<std::string>& args)> run;
-};
+// Exit codes of the runner (docs/runner.md).
+constexpr int kExitContentErrors = 1;
+constexpr int kExitCommandFailed = 2;
+constexpr int kExitBadOption = 64;
+constexpr int kExitNoScript = 66;
+
+// Opens a script file for RunScript; the problem (missing, a folder, unreadable) when it cannot.
+std::optional<std::string> OpenScript(const std::filesystem::path& path, std::ifstream& in);
 
 // The headless command language: one command per line, '#' starts a comment. See docs/runner.md.
 class Runner {
@@ -60,10 +63,18 @@ public:
     // Replaces the scene with one that shows sceneProblem() on screen, for a window to show instead of
     // the level. False when there is nothing to show.
     bool ShowSceneProblem();
-    // Runs commands until `quit` or the end of input. Returns the process exit code.
-    int RunScript(std::istream& in, std::ostream& out, std::ostream& err);
-    // Runs one line; false when it failed.
+    // Runs commands until `quit` or the end of input; problems are told as "SOURCE:LINE: message".
+    // Returns 0, or kExitCommandFailed when a line failed.
+    int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
+                  const std::string& source = "stdin");
+    // Runs the next line of the current source; false when it failed.
     bool Execute(const std::string& line, std::ostream& out, std::ostream& err);
+    // Runs a line the reader has read and checked.
+    bool Execute(const CommandCall& call, std::ostream& out, std::ostream& err);
+    // Content errors the start reported that did not stop the scene (a localisation table it could not
+    // read): the level plays, but the run is not clean. A save that could not be read is not one: the
+    // game recovers from it and tells the player.
+    int startupErrors() const { return startupErrors_; }
 
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }
@@ -92,7 +103,11 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<LogFile> logFile_;
     std::optional<std::string> sceneProblem_;
+    std::string source_ = "stdin";
     int lineNumber_ = 0;
+    int startupErrors_ = 0;
+
+    void Report(std::ostream& err, const std::string& message) const;
 };
 
 // Registers the game's component types and the runner's commands once per process.

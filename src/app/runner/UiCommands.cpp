@@ -9,7 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/services/ServiceLocator.h"
-#include "platform/text/Numbers.h"
+#include "platform/text/Printable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -34,11 +34,9 @@ EventSystem* Events(Runner& r) {
     return es;
 }
 
-std::optional<float> Number(const std::string& s) {
-    auto v = ParseInvariantDouble(s);
-    if (!v || !std::isfinite(*v))
-        return std::nullopt;
-    return static_cast<float>(*v);
+// An argument the reader checked against its CommandParam.
+float Number(const std::string& s) {
+    return static_cast<float>(*ParseScriptNumber(s));
 }
 
 std::string Num(float v) {
@@ -56,25 +54,21 @@ void Frame(Runner& r) {
 }
 
 bool Click(Runner& r, const std::vector<std::string>& a) {
-    if (a.size() != 1) {
-        r.err() << "error: click takes one UI path, e.g. click Canvas/Hub/CraftButton\n";
-        return false;
-    }
     EventSystem* es = Events(r);
     if (!es)
         return false;
     GameObject* o = r.engine().scene().FindByPath(a[0]);
     if (!o) {
-        r.err() << "error: no object at \"" << a[0] << "\"\n";
+        r.err() << "error: no object at " << Quoted(a[0]) << "\n";
         return false;
     }
     if (!o->activeInHierarchy()) {
-        r.err() << "error: \"" << a[0] << "\" is not shown\n";
+        r.err() << "error: " << Quoted(a[0]) << " is not shown\n";
         return false;
     }
     RectTransform* rt = RectTransform::Of(*o);
     if (!rt) {
-        r.err() << "error: \"" << a[0] << "\" is not a UI element\n";
+        r.err() << "error: " << Quoted(a[0]) << " is not a UI element\n";
         return false;
     }
     es->Layout();
@@ -87,12 +81,12 @@ bool Click(Runner& r, const std::vector<std::string>& a) {
     es->PointerDown(kMousePointer, at);
     es->PointerUp(kMousePointer, at);
     if (!hit || !hit->IsChildOf(*o)) {
-        r.err() << "error: \"" << a[0] << "\" is covered at " << Num(at.x) << "," << Num(at.y) << " by \""
-                << PathOf(hit) << "\", which took the press\n";
+        r.err() << "error: " << Quoted(a[0]) << " is covered at " << Num(at.x) << "," << Num(at.y) << " by "
+                << Quoted(PathOf(hit)) << ", which took the press\n";
         return false;
     }
     if (button && !wasInteractable) {
-        r.err() << "error: \"" << a[0] << "\" is not interactable; the press did nothing\n";
+        r.err() << "error: " << Quoted(a[0]) << " is not interactable; the press did nothing\n";
         return false;
     }
     r.out() << "click " << a[0] << " at " << Num(at.x) << "," << Num(at.y) << "\n";
@@ -100,16 +94,10 @@ bool Click(Runner& r, const std::vector<std::string>& a) {
 }
 
 bool TapScreen(Runner& r, const std::vector<std::string>& a) {
-    auto x = a.size() == 2 ? Number(a[0]) : std::nullopt;
-    auto y = a.size() == 2 ? Number(a[1]) : std::nullopt;
-    if (!x || !y) {
-        r.err() << "error: tap-screen takes a screen point in pixels from the bottom-left corner: X Y\n";
-        return false;
-    }
     EventSystem* es = Events(r);
     if (!es)
         return false;
-    const Vector2 at{*x, *y};
+    const Vector2 at{Number(a[0]), Number(a[1])};
     Graphic* top = es->Raycast(at);
     TapPanel::lastTapped.Reset();
     es->PointerDown(kRunnerFinger, at);
@@ -130,29 +118,8 @@ bool TapScreen(Runner& r, const std::vector<std::string>& a) {
 }
 
 bool Drag(Runner& r, const std::vector<std::string>& a) {
-    if (a.size() != 4 && a.size() != 5) {
-        r.err() << "error: drag takes X1 Y1 X2 Y2 [STEPS] in pixels from the bottom-left corner\n";
-        return false;
-    }
-    float v[4];
-    for (int i = 0; i < 4; ++i) {
-        auto n = Number(a[static_cast<size_t>(i)]);
-        if (!n) {
-            r.err() << "error: \"" << a[static_cast<size_t>(i)] << "\" is not a number\n";
-            return false;
-        }
-        v[i] = *n;
-    }
-    int steps = 10;
-    if (a.size() == 5) {
-        auto n = Number(a[4]);
-        if (!n || *n < 1 || *n > 1000 || *n != std::floor(*n)) {
-            r.err() << "error: STEPS is a whole number from 1 to 1000\n";
-            return false;
-        }
-        steps = static_cast<int>(*n);
-    }
-    const Vector2 from{v[0], v[1]}, to{v[2], v[3]};
+    const int steps = a.size() == 5 ? static_cast<int>(*ParseScriptCount(a[4])) : 10;
+    const Vector2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
     Input& in = Input::Main();
     Camera* cam = Camera::MainIn(r.engine().scene());
     const Vector3 before = cam ? cam->transform().position() : Vector3();
@@ -181,12 +148,7 @@ bool Drag(Runner& r, const std::vector<std::string>& a) {
 }
 
 bool Zoom(Runner& r, const std::vector<std::string>& a) {
-    auto f = a.size() == 1 ? Number(a[0]) : std::nullopt;
-    if (!f || *f <= 0 || *f > 100) {
-        r.err()
-            << "error: zoom takes a factor above 0: 2 brings the camera twice as close, 0.5 twice as far\n";
-        return false;
-    }
+    const float factor = Number(a[0]);
     EventSystem* es = Events(r);
     if (!es)
         return false;
@@ -196,7 +158,7 @@ bool Zoom(Runner& r, const std::vector<std::string>& a) {
     // Two fingers about the centre of the screen, spread (or pinched) over five frames.
     constexpr int kSteps = 5;
     const float start = 100.0f;
-    const float end = start * *f;
+    const float end = start * factor;
     Input& in = Input::Main();
     auto place = [&](float half, bool down) {
         const Vector2 a1 = centre - Vector2(half, 0), b1 = centre + Vector2(half, 0);
@@ -221,7 +183,7 @@ bool Zoom(Runner& r, const std::vector<std::string>& a) {
     in.TouchUp(2, centre + Vector2(end, 0));
     Frame(r);
     in.BeginFrame();
-    r.out() << "zoom " << Num(*f);
+    r.out() << "zoom " << Num(factor);
     if (cam)
         r.out() << ": camera height " << Num(heightBefore) << " -> " << Num(cam->transform().position().y);
     r.out() << "\n";
@@ -258,12 +220,8 @@ void Describe(GameObject& o, int depth, std::ostream& out) {
 }
 
 bool Language(Runner& r, const std::vector<std::string>& a) {
-    if (a.size() > 1) {
-        r.err() << "error: language takes at most one language name, e.g. language ru\n";
-        return false;
-    }
     if (!a.empty() && !Services().localisation().SetLanguage(a[0])) {
-        r.err() << "error: the language \"" << a[0] << "\" cannot be loaded (see the log)\n";
+        r.err() << "error: the language " << Quoted(a[0]) << " cannot be loaded (see the log)\n";
         return false;
     }
     r.out() << "language " << Services().localisation().CurrentLanguage() << "\n";
@@ -286,20 +244,25 @@ std::string DescribeUi(Engine& engine) {
 
 void RegisterUiCommands() {
     // "dump ui" is a form of the world dump command (Runner.cpp).
-    Runner::AddCommand(
-        "click", {"click UI-PATH", "presses and releases the pointer at the centre of a UI element", Click});
+    const auto pixels = [](const char* name) {
+        return CommandParam::Number(name, -kMaxScreenPixels, kMaxScreenPixels);
+    };
+    Runner::AddCommand("click",
+                       {"click UI-PATH", "presses and releases the pointer at the centre of a UI element",
+                        Click, std::vector{CommandParam::Word("UI-PATH")}});
     Runner::AddCommand("tap-screen",
                        {"tap-screen X Y",
                         "taps the screen at X Y pixels from the bottom-left: the UI, else the world",
-                        TapScreen});
-    Runner::AddCommand("drag",
-                       {"drag X1 Y1 X2 Y2 [STEPS]",
-                        "drags the pointer from X1 Y1 to X2 Y2 over STEPS frames (default 10)", Drag});
-    Runner::AddCommand("zoom",
-                       {"zoom FACTOR", "pinches two fingers apart by FACTOR (below 1: together)", Zoom});
-    Runner::AddCommand(
-        "language",
-        {"language [LANG]", "switches the texts to LANG (en, ru), or names the current one", Language});
+                        TapScreen, std::vector{pixels("X"), pixels("Y")}});
+    Runner::AddCommand("drag", {"drag X1 Y1 X2 Y2 [STEPS]",
+                                "drags the pointer from X1 Y1 to X2 Y2 over STEPS frames (default 10)", Drag,
+                                std::vector{pixels("X1"), pixels("Y1"), pixels("X2"), pixels("Y2"),
+                                            CommandParam::Count("STEPS", 1, 1000).Optional()}});
+    Runner::AddCommand("zoom", {"zoom FACTOR", "pinches two fingers apart by FACTOR (below 1: together)",
+                                Zoom, std::vector{CommandParam::Number("FACTOR", 0.01, 100)}});
+    Runner::AddCommand("language",
+                       {"language [LANG]", "switches the texts to LANG (en, ru), or names the current one",
+                        Language, std::vector{CommandParam::Word("LANG").Optional()}});
 }
 
 } // namespace rh

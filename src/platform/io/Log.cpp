@@ -1,5 +1,6 @@
 #include "platform/io/Log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace rh::Log {
@@ -13,6 +14,7 @@ LogLevel& MinLevel() {
     static LogLevel level = LogLevel::info;
     return level;
 }
+std::atomic<long> errorsWritten{0};
 } // namespace
 
 const char* LevelName(LogLevel level) {
@@ -30,6 +32,8 @@ const char* LevelName(LogLevel level) {
 }
 
 void Write(LogLevel level, std::string_view message) {
+    if (level == LogLevel::error)
+        ++errorsWritten;
     if (level < MinLevel())
         return;
     if (auto& s = CurrentSink()) {
@@ -37,6 +41,10 @@ void Write(LogLevel level, std::string_view message) {
         return;
     }
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+long ErrorsWritten() {
+    return errorsWritten.load();
 }
 
 Sink SetSink(Sink sink) {

@@ -26,6 +26,10 @@ inline void Error(std::string_view m) {
     Write(LogLevel::error, m);
 }
 
+// Error lines written since the process started, whatever the sink: a caller can tell whether a stage it
+// ran (a start-up, a load) reported a problem.
+long ErrorsWritten();
+
 // Replaces the standard-error sink (nullptr restores it). Returns the previous sink.
 Sink SetSink(Sink sink);
 void SetMinimumLevel(LogLevel level);

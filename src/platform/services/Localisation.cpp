@@ -3,6 +3,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/io/Log.h"
 #include "platform/reflect/ReadContext.h"
+#include "platform/text/Printable.h"
 
 #include <algorithm>
 
@@ -98,7 +99,7 @@ std::optional<std::string> TableLocalisation::Translate(std::string_view key) co
 
 bool TableLocalisation::SetLanguage(const std::string& language) {
     if (!IsPlainName(language)) {
-        Log::Error("localisation: \"" + language + "\" is not a language name");
+        Log::Error("localisation: " + Quoted(language) + " is not a language name");
         return false;
     }
     const std::filesystem::path file = folder_ / (language + ".json");
