@@ -26,8 +26,9 @@ void FileAnalytics::Report(std::string_view name, const AnalyticsParams& params)
     lastReport_ = now;
 
     nlohmann::json p = nlohmann::json::object();
-    for (const auto& [key, value] : params)
-        std::visit([&p, &key](const auto& v) { p[key] = v; }, value);
+    // A pair, not a structured binding: clang 14 (the fuzz build) cannot capture bindings in a lambda.
+    for (const auto& entry : params)
+        std::visit([&p, &entry](const auto& v) { p[entry.first] = v; }, entry.second);
     nlohmann::json line = {
         {"time", now.ToIsoString()}, {"session", session_}, {"name", std::string(name)}, {"params", p}};
     pending_.push_back(line.dump());
