@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -33,9 +34,11 @@ constexpr std::size_t kCommandsRunPerInput = 48;
 constexpr long long kSavesPerInput = 2;
 constexpr long long kDragSteps = 4;
 
-void Check(bool ok) {
-    if (!ok)
-        std::abort();
+void Check(bool ok, const char* what) {
+    if (ok)
+        return;
+    std::fprintf(stderr, "command_fuzz: %s\n", what);
+    std::abort();
 }
 
 // Valid UTF-8 whose only control character is the line end.
@@ -56,7 +59,8 @@ void CheckReadsBackTheSame(const CommandCall& call) {
         again += " \"" + a + "\"";
     const CommandRead reread = ReadCommand(again, Runner::Commands());
     Check(reread.error.empty() && reread.call && reread.call->name == call.name &&
-          reread.call->args == call.args);
+              reread.call->args == call.args,
+          "an accepted line does not read back the same in quotes");
 }
 
 struct Budget {
@@ -102,7 +106,10 @@ void Play(std::vector<CommandCall>& calls) {
     {
         Runner runner(options);
         std::ostringstream out, err;
-        Check(runner.Start(err));
+        if (!runner.Start(err)) {
+            std::fprintf(stderr, "%s", err.str().c_str());
+            Check(false, "the first level does not start (is the content folder the build's?)");
+        }
         // The runner's log file sends every line to standard error too; the fuzzer's output is for findings.
         Log::SetSink([](LogLevel, std::string_view) {});
         Budget budget;
@@ -115,7 +122,7 @@ void Play(std::vector<CommandCall>& calls) {
             ++run;
             runner.Execute(call, out, err);
         }
-        Check(IsPrintableText(err.str()));
+        Check(IsPrintableText(err.str()), "a command's error is not printable text");
     }
     // What outlives a level in this process goes back to how a launch finds it.
     Services().SetLocalisation(nullptr);
@@ -139,12 +146,12 @@ int CommandScript(const std::uint8_t* data, std::size_t size) {
     std::string line;
     bool tooLong = false;
     while (lines.Next(line, tooLong)) {
-        Check(line.size() <= kMaxScriptLineBytes);
+        Check(line.size() <= kMaxScriptLineBytes, "a line longer than the limit was read");
         if (tooLong)
             continue;
         CommandRead read = ReadCommand(line, Runner::Commands());
         if (!read.error.empty()) {
-            Check(!read.call && IsPrintableText(read.error));
+            Check(!read.call && IsPrintableText(read.error), "a reader's error is not printable text");
         } else if (read.call) {
             CheckReadsBackTheSame(*read.call);
             calls.push_back(std::move(*read.call));

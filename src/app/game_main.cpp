@@ -118,8 +118,9 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
         rh::AutoplayBot().Play(runner, duration, std::cout);
         std::cout << "played " << duration << " s of " << options.scene << "\n";
     }
-    // As the headless runner: a level that started with errors is not a clean run.
-    return rc == 0 && runner.startupErrors() > 0 ? rh::kExitContentErrors : rc;
+    // As the headless runner: a level that started with errors is not a clean run, whatever its script
+    // did; only a script that cannot be opened says more.
+    return rc != rh::kExitNoScript && runner.startupErrors() > 0 ? rh::kExitContentErrors : rc;
 }
 } // namespace
 

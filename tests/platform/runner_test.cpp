@@ -103,10 +103,11 @@ TEST_F(RunnerScenario, CommandsFromStandardInputAreToldByLine) {
 }
 
 TEST_F(RunnerScenario, AFolderGivenAsTheScriptCannotBeOpened) {
-    RunResult r =
-        RunWith("--content '" RH_TEST_FIXTURES "/content' --scene Tiny --script '" + dir_.path().string() + "'");
+    RunResult r = RunWith("--content '" RH_TEST_FIXTURES "/content' --scene Tiny --script '" +
+                          dir_.path().string() + "'");
     EXPECT_EQ(r.exitCode, 66) << r.err;
-    EXPECT_NE(r.err.find("cannot open script \"" + dir_.path().string() + "\": it is a folder"), std::string::npos)
+    EXPECT_NE(r.err.find("cannot open script \"" + dir_.path().string() + "\": it is a folder"),
+              std::string::npos)
         << r.err;
     r = RunWith("--content '" RH_TEST_FIXTURES "/content' --scene Tiny --script '" +
                 (dir_ / "none").string() + "'");
