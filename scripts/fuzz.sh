@@ -30,9 +30,9 @@ nrbf)
     ;;
 command)
     regressions=tests/runner/fuzz-regressions/command
-    seeds=(fuzz/seeds/command/*)
+    seeds=(fuzz/seeds/command_fuzz/*)
     suffix=
-    options=(-max_len=8192 -dict=fuzz/command.dict)
+    options=(-max_len=8192 -dict=fuzz/command_fuzz.dict)
     ;;
 *)
     echo "fuzz: no target \"$target\" (nrbf or command)" >&2
