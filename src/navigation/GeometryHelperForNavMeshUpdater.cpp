@@ -26,10 +26,10 @@ std::vector<Ref<Collider>> GeometryHelperForNavMeshUpdater::CollectVisibleCollid
         if (!c)
             return;
         for (auto& e : exceptCollidersList)
-            if (e.Raw() == c)
+            if (e.Get() == c)
                 return;
         for (auto& o : out)
-            if (o.Raw() == c)
+            if (o.Get() == c)
                 return;
         out.push_back(RefTo(c));
     };

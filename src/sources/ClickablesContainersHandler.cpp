@@ -153,7 +153,7 @@ void ClickablesContainersHandler::ShowRequirements() {
 
 void ClickablesContainersHandler::OnLootPanelClosed(GameObject* panel) {
     // A panel that was replaced already is not the selection any more.
-    if (!panel || lootContainerPanel.Raw() != panel)
+    if (!panel || lootContainerPanel.Get() != panel)
         return;
     lootContainerPanel.Reset();
     lootContainer.Reset();

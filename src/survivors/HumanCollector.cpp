@@ -74,7 +74,7 @@ void HumanCollector::Start() {
 
 void HumanCollector::OnDestroy() {
     if (Main* m = Main::shared.Get())
-        m->SetCollectorTarget(*this, agentTarget.Get(), nullptr);
+        m->SetCollectorTarget(*this, agentTarget, nullptr);
 }
 
 void HumanCollector::Update() {
@@ -147,10 +147,10 @@ void HumanCollector::ObjectFinishTurning() {
 }
 
 void HumanCollector::SetAgentTarget(GameObject* target) {
-    GameObject* old = agentTarget.Get();
+    Ref<GameObject> next = RefTo(target);
     if (Main* m = World())
-        m->SetCollectorTarget(*this, old, target);
-    agentTarget = RefTo(target);
+        m->SetCollectorTarget(*this, agentTarget, next);
+    agentTarget = std::move(next);
 }
 
 // --- Choosing and walking -----------------------------------------------------------------------------

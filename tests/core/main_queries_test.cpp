@@ -8,6 +8,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/render/Camera.h"
 #include "survivors/AbstractResourceCollector.h"
+#include "survivors/HumanCollector.h"
 
 namespace rh::test {
 namespace {
@@ -280,6 +281,25 @@ TEST_F(MainQueries, DelayedActionsRunOnTheCallersScheduler) {
     ready = true;
     engine_->Advance(0.05);
     EXPECT_EQ(ran, 11);
+}
+
+TEST_F(MainQueries, TheTargetIndexForgetsADestroyedTarget) {
+    auto* walker = On<HumanCollector>("S1");
+    auto* other = On<HumanCollector>("S3");
+    Scene& scene = engine_->scene();
+    GameObject* a = scene.CreateGameObject("A");
+    GameObject* c = scene.CreateGameObject("C");
+    const Ref<GameObject> refA = a->ref();
+    walker->MoveToTarget(a, 0);
+    other->MoveToTarget(a, 0);
+    EXPECT_EQ(main_->CollectorsIndexedFor(refA), 2u);
+    scene.Destroy(a);
+    engine_->Frame(0.0);
+
+    // Whoever walks on first notices: no one can ask for a standing point at A any more.
+    walker->MoveToTarget(c, 0);
+    EXPECT_EQ(main_->CollectorsIndexedFor(refA), 0u);
+    EXPECT_EQ(main_->CollectorsIndexedFor(c->ref()), 1u);
 }
 
 } // namespace

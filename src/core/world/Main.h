@@ -113,8 +113,11 @@ public:
     Vector3 GetAgentCirclePosition(GameObject* target, float radius, GameObject& collector,
                                    float pointFindRadius) const;
     // Keeps the target index current: who walks to what, so that standing points never scan the camp.
-    void SetCollectorTarget(AbstractResourceCollector& collector, const GameObject* oldTarget,
-                            const GameObject* newTarget);
+    // `oldTarget` may be gone already: its entries then go with it.
+    void SetCollectorTarget(AbstractResourceCollector& collector, const Ref<GameObject>& oldTarget,
+                            const Ref<GameObject>& newTarget);
+    // How many survivors the target index lists as walking to `target`.
+    size_t CollectorsIndexedFor(const Ref<GameObject>& target) const;
     void AddItemToStorage(ItemImprovement* item, ResourceType craftType);
     void CreateGhostCraftItem(ItemImprovement& item);
     // Survivors by mark; nullopt for an unknown mark.
@@ -182,7 +185,9 @@ private:
     // times its coefficient in 32-bit floats, so a price is looked up, never recomputed level by level.
     const std::vector<float>& PriceSteps(float base, const CraftParameters& params, int level) const;
 
-    std::unordered_map<const GameObject*, std::vector<Ref<AbstractResourceCollector>>> collectorsByTarget_;
+    // Keyed by what the target is, not where it was: a destroyed target's block soon holds another object.
+    std::unordered_map<Ref<GameObject>, std::vector<Ref<AbstractResourceCollector>>, RefHash>
+        collectorsByTarget_;
     mutable std::unordered_map<std::string, std::vector<float>> priceSteps_;
     void KeepScreenAwake();
     void RunInitialization();

@@ -84,11 +84,14 @@ GameObject* Main::SpawnRandomCollector(Vector3 pos, const std::shared_ptr<Collec
 
 namespace rh {
 
-void Main::SetCollectorTarget(AbstractResourceCollector& collector, const GameObject* oldTarget,
-                              const GameObject* newTarget) {
+void Main::SetCollectorTarget(AbstractResourceCollector& collector, const Ref<GameObject>& oldTarget,
+                              const Ref<GameObject>& newTarget) {
     if (oldTarget == newTarget)
         return;
-    if (oldTarget) {
+    if (oldTarget.IsDangling()) {
+        // No one can ask for a standing point at a destroyed target: every such entry goes.
+        std::erase_if(collectorsByTarget_, [](const auto& entry) { return entry.first.IsDangling(); });
+    } else if (oldTarget) {
         auto it = collectorsByTarget_.find(oldTarget);
         if (it != collectorsByTarget_.end()) {
             std::erase_if(it->second, [&](const auto& r) { return !r.Get() || r.Get() == &collector; });
@@ -98,6 +101,11 @@ void Main::SetCollectorTarget(AbstractResourceCollector& collector, const GameOb
     }
     if (newTarget)
         collectorsByTarget_[newTarget].push_back(collector.RefAs<AbstractResourceCollector>());
+}
+
+size_t Main::CollectorsIndexedFor(const Ref<GameObject>& target) const {
+    auto it = collectorsByTarget_.find(target);
+    return it == collectorsByTarget_.end() ? 0 : it->second.size();
 }
 
 bool Main::IsPointBehindObstacle(Vector3 centre, Vector3 point, float radius,
@@ -150,7 +158,7 @@ Vector3 Main::GetAgentCirclePosition(GameObject* target, float radius, GameObjec
     }
     const std::vector<Vector3>& base = clear.empty() ? onMesh : clear;
     std::vector<Vector3> freeList = base;
-    if (auto it = collectorsByTarget_.find(target); it != collectorsByTarget_.end()) {
+    if (auto it = collectorsByTarget_.find(RefTo(target)); it != collectorsByTarget_.end()) {
         for (const auto& ref : it->second) {
             AbstractResourceCollector* other = ref.Get();
             if (!other || &other->gameObject() == &collector || !other->IsCollectorHaveTarget(target))

@@ -34,14 +34,16 @@ public:
         token_.reset();
     }
 
-    // Identity comparison: a gone reference still equals other references to the same dead object.
-    template <class U> bool operator==(const Ref<U>& o) const {
-        return static_cast<const void*>(ptr_) == static_cast<const void*>(o.Raw());
-    }
+    // Identity comparison: a gone reference still equals other references to the same dead object, and
+    // never a later object that took its address (the object slabs hand freed blocks straight on).
+    template <class U> bool operator==(const Ref<U>& o) const { return Identity() == o.Identity(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
     T* Raw() const { return ptr_; }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    // What the object is, as opposed to where it was: its life token, which no other object can have
+    // while this reference holds it. Null for an empty reference.
+    const void* Identity() const { return token_.get(); }
 
     // Casting between related types, keeping the liveness token.
     template <class U> Ref<U> As() const {
@@ -59,7 +61,7 @@ private:
 
 struct RefHash {
     template <class T> size_t operator()(const Ref<T>& r) const {
-        return std::hash<const void*>()(static_cast<const void*>(r.Raw()));
+        return std::hash<const void*>()(r.Identity());
     }
 };
 

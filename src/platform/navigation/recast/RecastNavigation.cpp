@@ -105,7 +105,7 @@ size_t SourceKey(const NavMeshBuildSource& s) {
                     s.rotation.w, s.scale.x, s.scale.y, s.scale.z, s.size.x, s.size.y, s.size.z})
         h = mix(h, f(x));
     h = mix(h, std::hash<int>()(s.area));
-    return mix(h, std::hash<const void*>()(static_cast<const void*>(s.component.Raw())));
+    return mix(h, std::hash<const void*>()(s.component.Identity()));
 }
 
 // The sources in one list and not in the other (as multisets), both ways.
