@@ -237,8 +237,8 @@ void BM_HubUiFrame(benchmark::State& state) {
         return;
     }
     engine.Frame(1.0 / 60.0);
-    Main& m = *Main::shared.Get();
-    UI& hub = *UI::shared.Get();
+    Main& m = *SharedService<Main>();
+    UI& hub = *SharedService<UI>();
     m.GetStorageWithThisResource(ResourceType::buildingMaterial)
         ->ReceiveResource(ResourceType::buildingMaterial, 500, false);
     // One craft runs, so its progress panel floats over its item; then the list is open.

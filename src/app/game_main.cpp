@@ -87,7 +87,7 @@ std::optional<std::string> ParseWindowRequest(const std::vector<std::string>& ex
 // The scene's authored icon names (SharedObjects' lists) name resource and path block types, which the
 // icon atlas draws under the types' own names.
 std::string AuthoredIconType(const std::string& sprite) {
-    const rh::SharedObjects* shared = rh::SharedObjects::shared.Get();
+    const rh::SharedObjects* shared = rh::SharedService<rh::SharedObjects>();
     if (!shared)
         return {};
     for (const rh::CraftItemIcon& icon : shared->craftItemIcons)
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
                 window->SetScreenshotDir(runner.dataDir() / "screenshots");
             window->SetSpriteResolver(AuthoredIconType);
             window->SetBackHandler([](rh::Engine&) {
-                rh::UI* ui = rh::UI::shared.Get();
+                rh::UI* ui = rh::SharedService<rh::UI>();
                 return ui && ui->CloseTopPanel();
             });
             // A script sets the scene up before the window takes over: opening a panel for a

@@ -25,7 +25,7 @@ void TapPanel::OnDrag(PointerEventData&) {}
 
 GameObject* TapPanel::TapWorld(Vector2 screen) {
     lastTapped.Reset();
-    Main* main = Main::shared.Get();
+    Main* main = SharedService<Main>();
     Camera* cam = main ? main->mainCamera.Get() : nullptr;
     if (!cam)
         cam = Camera::Main();
@@ -36,20 +36,20 @@ GameObject* TapPanel::TapWorld(Vector2 screen) {
         return nullptr;
     GameObject& tapped = *hit->gameObject;
     lastTapped = tapped.ref();
-    if (Tutorial* tutorial = Tutorial::shared.Get(); tutorial && tutorial->isTutorialActive)
+    if (Tutorial* tutorial = SharedService<Tutorial>(); tutorial && tutorial->isTutorialActive)
         tutorial->SetGoal(&tapped);
-    if (Logger* log = Logger::shared.Get())
+    if (Logger* log = SharedService<Logger>())
         log->Log("TapPanel", "OnPointerClick", tapped.name());
 
     // Each reaction is tested on its own: an object that is both a container and the train does both.
     for (GameObject* o = &tapped; o; o = o->parent())
         if (auto* container = o->GetComponent<ILootContainer>()) {
             container->OnPlayerTapObject();
-            if (main && main->soundMusic)
-                main->soundMusic->PlaySound(SoundType::clickBtn);
+            if (ISoundMusic* sound = main ? main->Get<ISoundMusic>() : nullptr)
+                sound->PlaySound(SoundType::clickBtn);
             break;
         }
-    UI* ui = UI::shared.Get();
+    UI* ui = SharedService<UI>();
     if (ui && tapped.CompareTag("TruckTrain"))
         ui->ShowTruckTrainPanel();
     for (GameObject* o = &tapped; o && ui; o = o->parent())

@@ -38,7 +38,7 @@ float AbstractStorage::GetStorageCapacity() const {
 float AbstractStorage::GetStorageFreeSpace(ResourceType type) {
     if (level <= 0)
         return 0.0f;
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     float capacity = m ? m->GetStorageCapacity(*this) : GetStorageCapacity();
     return capacity - GetAlreadyCollectedResource(type);
 }

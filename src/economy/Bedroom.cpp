@@ -14,7 +14,7 @@ void Bedroom::ImproveLevelWithResource(ResourceType type) {
 void Bedroom::OnAssemblingCompleteProcedure() {
     ItemImprovement::OnAssemblingCompleteProcedure();
     GameObject* point = scene().Find("PersSpawnPoint");
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!point || !m) {
         Log::Error("Bedroom " + gameObject().name() + ": no PersSpawnPoint or Main; no survivor arrives");
         return;

@@ -47,7 +47,7 @@ void ItemImprovement::ChangeAssemblingTime(float time) {
 void ItemImprovement::AssemblingComplete() {
     ImproveLevel();
     isInImproveProgress = false;
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         m->AddItemToStorage(this, ResourceType::unknown);
     OnAssemblingCompleteProcedure();
     OnAssemblingComplete.Invoke();
@@ -116,7 +116,7 @@ void ItemImprovement::SpendResource(const NeedResource& line, int lvl, IScriptab
 }
 
 void ItemImprovement::SpendResource(ResourceType type, int lvl, IScriptableObjectData* SOData) {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!m) {
         Log::Error("SpendResource: " + gameObject().name() + " has no Main to price " + EnumName(type));
         return;

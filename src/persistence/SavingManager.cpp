@@ -112,7 +112,7 @@ SaveFile& SavingManager::File() {
 }
 
 void SavingManager::LogStep(std::string_view message, std::string_view value) {
-    if (Logger* l = logger.Get())
+    if (Logger* l = Get<Logger>())
         l->Log(kLogTag, message, value);
 }
 
@@ -191,7 +191,7 @@ void SavingManager::TellPlayer(const std::vector<fs::path>& keptAs, bool fromBac
 }
 
 void SavingManager::Tell(const Notice& notice) {
-    if (UI* hub = ui ? ui.Get() : UI::shared.Get())
+    if (UI* hub = Get<UI>())
         hub->ShowNotice(notice.key, notice.argument);
     else
         Log::Error("SavingManager: no hub to tell the player: " + notice.English());
@@ -219,7 +219,7 @@ void SavingManager::RecoverAllParameters() {
 }
 
 void SavingManager::RecoverTutorial() {
-    Tutorial* t = tutorial.Get();
+    Tutorial* t = Get<Tutorial>();
     if (!t)
         return;
     // The tutorial has no step list yet, so no step is a craft- or upgrade-button tip to show again from
@@ -228,7 +228,7 @@ void SavingManager::RecoverTutorial() {
 }
 
 void SavingManager::RecoverCraftItems() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!m)
         return;
     for (const auto& data : savingData.craftItemsList) {
@@ -262,7 +262,7 @@ void SavingManager::RecoverCraftItems() {
 }
 
 void SavingManager::RecoverSkills() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     auto* skills = m ? dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(ResourceType::human)) : nullptr;
     if (!skills || !savingData.collectorCraftData)
         return;
@@ -275,7 +275,7 @@ void SavingManager::RecoverSkills() {
 }
 
 void SavingManager::RecoverCollectors() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!m)
         return;
     // The crew placed in the level stands for the first start's survivor; a saved camp brings its own,
@@ -305,7 +305,7 @@ void SavingManager::RecoverLootContainers() {
     for (const auto& state : savingData.lootContainersList)
         if (state)
             byId.emplace(state->id, state.get());
-    for (const Ref<ILootContainer>& ref : LootContainersOf(clickablesContainersHandler.Get())) {
+    for (const Ref<ILootContainer>& ref : LootContainersOf(Get<ClickablesContainersHandler>())) {
         ILootContainer* container = ref.Get();
         if (!container)
             continue;
@@ -354,7 +354,7 @@ void SavingManager::RecoverResourceProducers() {
 }
 
 void SavingManager::SpawnRunTimeProducer(const ResourceProducerState& state) {
-    SharedObjects* shared = sharedObjects.Get();
+    SharedObjects* shared = Get<SharedObjects>();
     TemplateRef tpl;
     switch (state.producerType) {
     case ResourceProducerType::loot:
@@ -411,7 +411,7 @@ Routine SavingManager::CreateResourcePanelRoutine(Ref<GameObject> producer) {
     if (!producer || producer->layer() == AbstractResourceProducer::kReservedLayer)
         co_return;
     co_await Wait(kResourcePanelDelay);
-    if (ClickablesContainersHandler* handler = clickablesContainersHandler.Get(); handler && producer)
+    if (ClickablesContainersHandler* handler = Get<ClickablesContainersHandler>(); handler && producer)
         handler->CreateResourcePanel(producer.Get());
 }
 
@@ -420,8 +420,8 @@ void SavingManager::RecoverTransports() {
 }
 
 Routine SavingManager::RecoverTransportsRoutine() {
-    co_await WaitUntil([this] { return expeditionTransportManager.Get() != nullptr || !AllRefsSet(); });
-    if (!expeditionTransportManager)
+    co_await WaitUntil([this] { return Get<AbstractTransportManager>() != nullptr || !AllRefsSet(); });
+    if (!Get<AbstractTransportManager>())
         co_return;
     // The expedition manager has no vehicles yet, so no stored vehicle finds its match: the states stay
     // in the record for the build that has them.
@@ -441,7 +441,7 @@ void SavingManager::RecoverGoldenDrops() {
 }
 
 void SavingManager::SpawnCollectorsOnFirstStart() {
-    Main* m = main.Get() ? main.Get() : Main::shared.Get();
+    Main* m = Get<Main>();
     if (!m)
         return;
     // A level that places its own crew has its first survivors already.
@@ -461,7 +461,7 @@ void SavingManager::Start() {
     DeliverCarriedResources();
     StartRoutine(ReissueUpgradesRoutine());
     Ref<SavingManager> self = RefAs<SavingManager>();
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         m->OnItemCrafted.Add(self, [this](ItemImprovement*) { StartRoutine(SaveDataDelay()); });
     if (savingData.firstStartDate.Year() == 1)
         savingData.firstStartDate = Time::UtcNow();
@@ -472,7 +472,7 @@ void SavingManager::Start() {
 }
 
 void SavingManager::DeliverCarriedResources() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     for (const auto& [type, stored] : savingData.backpackCollectedResources) {
         // Only what was really carried comes back: a negative tally is a bookkeeping error, not wood.
         if (stored < 0) {
@@ -515,7 +515,7 @@ Routine SavingManager::ReissueUpgradesRoutine() {
         }
         // Through the hub, as the player's own craft: its progress panel shows and the craft button
         // waits for it.
-        if (UI* hub = ui.Get())
+        if (UI* hub = Get<UI>())
             hub->CraftItem(item, &item->gameObject(), false);
         else
             Log::Error("SavingManager: the upgrade of " + item->gameObject().name() +
@@ -587,7 +587,7 @@ Routine SavingManager::SaveDataDelay() {
 }
 
 void SavingManager::CollectParams() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     savingData.craftItemsList.clear();
     if (m)
         for (auto& ref : m->craftObjectsList) {
@@ -626,7 +626,7 @@ void SavingManager::CollectParams() {
         savingData.collectorCraftData = std::make_shared<CollectorCraftData>(skills->collectorCraftData);
 
     savingData.lootContainersList.clear();
-    for (const Ref<ILootContainer>& ref : LootContainersOf(clickablesContainersHandler.Get())) {
+    for (const Ref<ILootContainer>& ref : LootContainersOf(Get<ClickablesContainersHandler>())) {
         ILootContainer* container = ref.Get();
         if (!container)
             continue;
@@ -658,7 +658,7 @@ void SavingManager::CollectParams() {
     // The vehicles and the golden drops have no live objects in this build: what was loaded is written
     // back unchanged rather than dropped.
 
-    if (Tutorial* t = tutorial.Get())
+    if (Tutorial* t = Get<Tutorial>())
         savingData.tutorialStep = t->step;
 }
 

@@ -72,7 +72,7 @@ void AbstractResourceProducer::SetEnable(bool b) {
 }
 
 bool AbstractResourceProducer::IsSaveLoaded() {
-    Main* m = Main::shared.Get();
+    Main* m = SharedService<Main>();
     if (!m || !m->IsInitialized())
         return false;
     // Without a saving service the camp starts as authored: nothing is ever going to be loaded.
@@ -82,7 +82,7 @@ bool AbstractResourceProducer::IsSaveLoaded() {
 
 Routine AbstractResourceProducer::RegisterWhenLoaded() {
     co_await WaitUntil([] { return IsSaveLoaded(); });
-    ResourceManager* manager = ResourceManager::shared.Get();
+    ResourceManager* manager = Get<ResourceManager>();
     if (!manager || !SOData)
         co_return;
     for (const ProduceResource& item : SOData->itemsList)
@@ -98,7 +98,7 @@ std::optional<ProduceResource> AbstractResourceProducer::GetCurrentItem(Resource
             continue;
         ProduceResource copy = line.Clone();
         if (isMaxCountDependsOnLevel) {
-            Main* m = Main::shared.Get();
+            Main* m = Get<Main>();
             copy.maxProduceCount = m ? m->HowMuchProducerCanGive(line.maxProduceCount, level)
                                      : static_cast<float>(level) * line.maxProduceCount;
         }
@@ -110,7 +110,7 @@ std::optional<ProduceResource> AbstractResourceProducer::GetCurrentItem(Resource
 bool AbstractResourceProducer::CanProduce(ResourceType requiredResourceType) {
     if (!isEnable || !SOData)
         return false;
-    Main* m = Main::shared.Get();
+    Main* m = Get<Main>();
     if (!m || !m->IsInWalkableArea(transform().position()))
         return false;
     if (GetRemainResourceCount(requiredResourceType) == 0)
@@ -165,7 +165,7 @@ Routine AbstractResourceProducer::GetResourceRoutine(ProduceResource item, float
     given += canGive;
     const float remain = item.maxProduceCount - given;
     if (remain <= 0)
-        if (ResourceManager* manager = ResourceManager::shared.Get())
+        if (ResourceManager* manager = Get<ResourceManager>())
             manager->RemoveResourceProducerFromList(item.produceResourceType, this);
     GetResourceProcedure(item, canGive, collector.Get());
     if (callback)

@@ -67,7 +67,7 @@ void ClickablesContainersHandler::Start() {
     MainRefs::Start();
     clickablesContainersList = GetLootContainers();
     Ref<ClickablesContainersHandler> self = RefAs<ClickablesContainersHandler>();
-    if (Main* m = main.Get()) {
+    if (Main* m = Get<Main>()) {
         AbstractStorage* subscribed = nullptr;
         for (ResourceType watched : {ResourceType::dynamite, ResourceType::trainWheel}) {
             AbstractStorage* storage = m->GetStorageWithThisResource(watched);
@@ -133,8 +133,8 @@ void ClickablesContainersHandler::DestroyLootPanel() {
 void ClickablesContainersHandler::ShowLootPanel(ILootContainer& container) {
     DestroyLootPanel();
     lootContainer = LootContainerRef(&container);
-    UI* hub = ui ? ui.Get() : UI::shared.Get();
-    const SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
+    UI* hub = Get<UI>();
+    const SharedObjects* shared = Get<SharedObjects>();
     if (!hub || !shared) {
         Log::Error("Loot panel of " + NameOf(container) + " not shown: there is no " +
                    (hub ? "SharedObjects" : "UI") + " service");
@@ -231,7 +231,7 @@ ClickablesContainersHandler::NeedResourcesCheck ClickablesContainersHandler::Cal
             continue;
         (HasCraftItem(need->collectablesItemCount->resourceType) ? crafts : stocks).push_back(need);
     }
-    const Main* m = main.Get();
+    const Main* m = Get<Main>();
     if (!crafts.empty()) {
         result.shown = crafts.front();
         for (const auto& need : crafts) {
@@ -275,7 +275,7 @@ std::shared_ptr<CollectResourceTask> ClickablesContainersHandler::CreateOpenCont
         task->target = point->ref();
     task->priority = kOpenTaskPriority;
     task->SOData = SOData;
-    if (ResourceManager* manager = resourceManager ? resourceManager.Get() : ResourceManager::shared.Get())
+    if (ResourceManager* manager = Get<ResourceManager>())
         manager->CreateMoveTask(task);
     else
         Log::Error("CreateOpenContainerTask: no ResourceManager to send survivors to " + NameOf(*container));
@@ -314,8 +314,8 @@ void ClickablesContainersHandler::StartOpenContainer(ILootContainer* container,
         if (openTime < 0)
             Log::Error(NameOf(*container) + ": its asset has no \"OpenTime\"; it opens at once");
         timer->StartTimer(CalculateTime(std::max(openTime, 0.0f), anim), 1);
-        const SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
-        UI* hub = ui ? ui.Get() : UI::shared.Get();
+        const SharedObjects* shared = Get<SharedObjects>();
+        UI* hub = Get<UI>();
         container->SetCraftFillerUI(UI::ShowOpeningBadge(hub, shared, *point, gameObject()));
     }
     collector->SetCollectingAnimation(anim);
@@ -355,7 +355,7 @@ ClickablesContainersHandler::GetCurrentItemChangeProduceTime(ILootContainer* con
     copy.produceTime = CalculateTime(copy.produceTime, container->GetOpenTypeAnim());
     if (auto* producer = dynamic_cast<AbstractResourceProducer*>(container);
         producer && producer->isMaxCountDependsOnLevel) {
-        const Main* m = main.Get();
+        const Main* m = Get<Main>();
         copy.maxProduceCount = m ? m->HowMuchProducerCanGive(line->maxProduceCount, producer->level)
                                  : static_cast<float>(producer->level) * line->maxProduceCount;
     }
@@ -380,9 +380,9 @@ void ClickablesContainersHandler::OnContainerOpened(ILootContainer* container) {
     }
     const std::vector<SoundType> sounds = container->GetSoundTypes();
     if (sounds.size() >= 2)
-        if (ISoundMusic* sound = soundMusic.Get())
+        if (ISoundMusic* sound = Get<ISoundMusic>())
             sound->PlaySound(sounds[1]);
-    Ref<Main> m = main;
+    Ref<Main> m = RefTo(Get<Main>());
     StartRoutine(Main::DelayedAction(
         [m] {
             if (Main* world = m.Get())
@@ -458,7 +458,7 @@ void ClickablesContainersHandler::CreateResourcePanel(GameObject* obj) {
         return;
     OnResourcePanelRequested.Invoke(obj);
     // The hub's routine waits for the shared objects; it runs here, on the asker's scheduler.
-    if (UI* hub = ui ? ui.Get() : UI::shared.Get())
+    if (UI* hub = Get<UI>())
         StartRoutine(hub->CreateResourcePanel(obj->ref()));
 }
 
@@ -476,7 +476,7 @@ void ClickablesContainersHandler::OnResourceCountChanged(ResourceType, float) {
 // ---- Requirements ----------------------------------------------------------------------------------
 
 bool ClickablesContainersHandler::HasCraftItem(ResourceType type) const {
-    const Main* m = main.Get();
+    const Main* m = Get<Main>();
     return m && m->GetCraftItemImprovement(type);
 }
 
@@ -484,14 +484,14 @@ bool ClickablesContainersHandler::AnyStorageHolds(ResourceType type, float count
     // A requirement of no amount asks only for a craft level.
     if (count <= 0)
         return true;
-    const Main* m = main.Get();
+    const Main* m = Get<Main>();
     return m && m->HaveAnyStorageThisResource(type, count);
 }
 
 ResourceType ClickablesContainersHandler::CheckConditions(IScriptableObjectData* SOData) const {
     if (!SOData)
         return ResourceType::none;
-    const Main* m = main.Get();
+    const Main* m = Get<Main>();
     for (const auto& need : SOData->GetNeedResourceList()) {
         if (!need || !need->collectablesItemCount ||
             need->collectablesItemCount->resourceType == ResourceType::none)
@@ -510,14 +510,14 @@ ResourceType ClickablesContainersHandler::CheckOtherConditions(IScriptableObject
     if (!SOData || SOData->GetNeedOtherResourceList().empty())
         return ResourceType::none;
     const NeedOtherResource& first = SOData->GetNeedOtherResourceList().front();
-    const Main* m = main.Get();
+    const Main* m = Get<Main>();
     if (const ItemImprovement* craft = m ? m->GetCraftItemImprovement(first.needResource) : nullptr)
         return craft->level < first.needResourceLevel ? ResourceType::unacceptable : first.needResource;
     return AnyStorageHolds(first.needResource, 1) ? first.needResource : ResourceType::unacceptable;
 }
 
 void ClickablesContainersHandler::SpendResourceRequiredSO(const RequiredResourcesSO& SOData) {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!m)
         return;
     for (const auto& need : SOData.itemsList) {
@@ -534,7 +534,7 @@ void ClickablesContainersHandler::SpendResourceRequiredSO(const RequiredResource
 
 HumanCraft* ClickablesContainersHandler::FindHumanCraft() {
     if (!humanCraft)
-        if (const Main* m = main.Get())
+        if (const Main* m = Get<Main>())
             if (auto* item = dynamic_cast<HumanCraft*>(m->GetCraftItemImprovement(ResourceType::human)))
                 humanCraft = item->RefAs<HumanCraft>();
     return humanCraft.Get();

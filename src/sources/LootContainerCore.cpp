@@ -51,7 +51,7 @@ void LootContainerCore::ReleaseOpeners() {
                 survivors.push_back(c->RefAs<AbstractResourceCollector>());
     };
     addTaskOf(openTask_);
-    ResourceManager* manager = ResourceManager::shared.Get();
+    ResourceManager* manager = SharedService<ResourceManager>();
     if (AbstractResourceCollector* last = human.Get()) {
         last->StopCollectingAnimations();
         last->SetColectorActionType(CollectorActionType::move);
@@ -133,7 +133,7 @@ Outline* LootContainerCore::FindOutline() const {
 }
 
 ClickablesContainersHandler* LootContainerCore::Handler() const {
-    return ClickablesContainersHandler::shared.Get();
+    return SharedService<ClickablesContainersHandler>();
 }
 
 void LootContainerCore::BindUnlockTimer() {

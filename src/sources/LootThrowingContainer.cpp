@@ -17,7 +17,7 @@ namespace rh {
 
 namespace {
 const Template* LootTemplate(ResourceType type) {
-    const SharedObjects* shared = SharedObjects::shared.Get();
+    const SharedObjects* shared = SharedService<SharedObjects>();
     if (!shared)
         return nullptr;
     for (const ResourceGOPrefab& prefab : shared->lootPrefabsList)
@@ -119,7 +119,7 @@ void InstantLootContainer::GetResource(ResourceType requiredResourceType, float 
     given += canGive;
     const float remain = item->maxProduceCount - given;
     if (remain <= 0)
-        if (ResourceManager* manager = ResourceManager::shared.Get())
+        if (ResourceManager* manager = Get<ResourceManager>())
             manager->RemoveResourceProducerFromList(item->produceResourceType, this);
     GetResourceProcedure(*item, canGive, collector);
     if (remain <= 0) {

@@ -39,7 +39,7 @@ void RecoverableResourceProducer::ShowResourceItems() {
                    ": a source whose total follows its level needs a food line to show");
         return;
     }
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     const float n = m ? m->HowMuchProducerCanGive(line->maxProduceCount, level)
                       : static_cast<float>(level) * line->maxProduceCount;
     ResourcePieces::ShowFirst(resourceItemsFolder.Get(), n, false);

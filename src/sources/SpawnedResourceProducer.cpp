@@ -58,7 +58,7 @@ void CreatableResource::GetResource(ResourceType requiredResourceType, float, Ca
     const float given = std::clamp(e->count, 0.0f, 1.0f);
     e->count -= given;
     if (e->count <= 0)
-        if (ResourceManager* manager = ResourceManager::shared.Get())
+        if (ResourceManager* manager = Get<ResourceManager>())
             manager->RemoveResourceProducerFromList(requiredResourceType, this);
     if (callback)
         callback(given, e->count);

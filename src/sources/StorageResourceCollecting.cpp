@@ -13,7 +13,7 @@ namespace rh {
 
 float StorageResourceCollecting::CheckSomethingToCollect(ResourceManager& manager,
                                                          AbstractResourceCollector& collector) {
-    main = Main::shared;
+    main = RefTo(SharedService<Main>());
     resourceManager = manager.RefAs<ResourceManager>();
     if (!manager.isResourceListSorted)
         manager.SortResourceList();

@@ -20,11 +20,11 @@ void AbstractResourceCollector::Start() {
 }
 
 Main* AbstractResourceCollector::World() const {
-    return main.Get() ? main.Get() : Main::shared.Get();
+    return Get<Main>();
 }
 
 ResourceManager* AbstractResourceCollector::Scheduler() const {
-    return resourceManager.Get() ? resourceManager.Get() : ResourceManager::shared.Get();
+    return Get<ResourceManager>();
 }
 
 void AbstractResourceCollector::ReportToScheduler() {

@@ -39,7 +39,7 @@ LineRenderer* FootStepPath::FirstLine() {
 void FootStepPath::CreateFootSteps(Vector3 point, GameObject* caller) {
     // A block found for an earlier container must not close the way to this one, whatever happens below.
     pathBlock.Reset();
-    Main* m = main ? main.Get() : Main::shared.Get();
+    Main* m = Get<Main>();
     GameObject* lobby = m ? m->lobbyPoint.Get() : nullptr;
     if (!lobby) {
         Log::Error(gameObject().name() + ": no lobby point to draw the footsteps from");

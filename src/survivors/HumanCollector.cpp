@@ -63,7 +63,7 @@ void HumanCollector::Start() {
     if (auto* a = gameObject().GetComponent<Animator>())
         animator = a->RefAs<Animator>();
     ClearBackpack();
-    if (Main* m = main.Get()) {
+    if (Main* m = Get<Main>()) {
         if (auto* h = m->GetCraftItemImprovement(ResourceType::human))
             humanCraft = h->RefAs<ItemImprovement>();
         if (auto* c = m->GetCraftItemImprovement(ResourceType::canister))
@@ -73,7 +73,7 @@ void HumanCollector::Start() {
 }
 
 void HumanCollector::OnDestroy() {
-    if (Main* m = Main::shared.Get())
+    if (Main* m = Get<Main>())
         m->SetCollectorTarget(*this, agentTarget, nullptr);
 }
 
@@ -415,7 +415,7 @@ void HumanCollector::ShowVFXAndPlaySound() {
         else if (kind == ResourceType::bat)
             sound = SoundType::kickZombie;
     }
-    if (ISoundMusic* s = soundMusic.Get())
+    if (ISoundMusic* s = Get<ISoundMusic>())
         s->PlaySound(sound);
 }
 
@@ -469,7 +469,7 @@ bool HumanCollector::IsSmallContainer(AbstractResourceProducer* p) {
 
 // Containers list their loops as entries 0 (opening) and 2 (looting); a shorter list has no loops.
 void HumanCollector::PlayContainerLoop(ILootContainer* container, std::size_t entry, bool play) {
-    ISoundMusic* s = soundMusic.Get();
+    ISoundMusic* s = Get<ISoundMusic>();
     if (!container || !s)
         return;
     auto sounds = container->GetSoundTypes();
@@ -516,7 +516,7 @@ void HumanCollector::OnSourceExhausted() {
 
 void HumanCollector::OnReceiveResourceProcedure(ResourceType type, float count) {
     PutInBackpack(type);
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         if (ICampSaver* saving = m->GetCampSaver())
             saving->AddResourceToBackpack(type, count);
 }
@@ -580,7 +580,7 @@ Routine HumanCollector::UnloadBackpack() {
     const float carried = backpackCollectedCount;
     if (point && carried > 0)
         point->ReceiveResource(type, carried, true);
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         if (ICampSaver* saving = m->GetCampSaver())
             saving->RemoveResourceFromBackpack(type, carried);
     backpackCollectedCount = 0;
@@ -615,7 +615,7 @@ Routine HumanCollector::UnloadBackpack() {
     } else {
         CollectingComplete();
     }
-    if (ISoundMusic* s = soundMusic.Get())
+    if (ISoundMusic* s = Get<ISoundMusic>())
         s->PlaySound(point && point->gameObject().name() == "TrainResourcesStorage"
                          ? SoundType::uniqueResourcesUnloadBackpack
                          : SoundType::unloadBackpack);
@@ -670,7 +670,7 @@ void HumanCollector::StartCrafting() {
     if (Animator* anim = animator.Get())
         anim->SetBool("Crafting", true);
     isBusy = true;
-    if (ISoundMusic* s = soundMusic.Get())
+    if (ISoundMusic* s = Get<ISoundMusic>())
         s->PlayStopLoopSound(item && item->IsIStorageItem() ? SoundType::craftingInstruments
                                                             : SoundType::craftingBuildings,
                              true, this);
@@ -679,7 +679,7 @@ void HumanCollector::StartCrafting() {
 void HumanCollector::OnAssemblingComplete() {
     if (Animator* anim = animator.Get())
         anim->SetBool("Crafting", false);
-    if (ISoundMusic* s = soundMusic.Get())
+    if (ISoundMusic* s = Get<ISoundMusic>())
         s->PlayStopLoopSound(SoundType::craftingBuildings, false, this);
     ItemImprovement* item = managerParams ? managerParams->itemImprovement.Get() : craftItemPoint.Get();
     if (item) {
@@ -710,7 +710,7 @@ void HumanCollector::StartMovingTask() {
         self->MoveToTarget(where.Get(), distance);
     }(this, target, stop));
     if (ILootContainer* loot = LootContainerOf(target.Get())) {
-        ClickablesContainersHandler* handler = clickablesContainersHandler.Get();
+        ClickablesContainersHandler* handler = Get<ClickablesContainersHandler>();
         if (handler && loot->GetSOData()) {
             const bool isSource = dynamic_cast<AbstractResourceProducer*>(loot) != nullptr;
             ShowTools(isSource ? handler->CheckConditions(loot->GetSOData())

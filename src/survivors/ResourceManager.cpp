@@ -27,7 +27,7 @@ void ResourceManager::Awake() {
 }
 
 Main* ResourceManager::World() const {
-    return main.Get() ? main.Get() : Main::shared.Get();
+    return Get<Main>();
 }
 
 // --- Jobs ---------------------------------------------------------------------------------------------

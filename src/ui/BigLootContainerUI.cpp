@@ -101,7 +101,7 @@ void BigLootContainerUI::SetRequirements(bool canOpen, ResourceType need, int ne
     if (Image* circle = needCraftItemCircleImg.Get(); circle && (!canOpen || blocked))
         circle->color = unableToOpenColor;
     if (Image* icon = needCraftItemIcon.Get()) {
-        const SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
+        const SharedObjects* shared = Get<SharedObjects>();
         std::string sprite;
         if (shared && blocked)
             sprite = shared->GetPathBlockSprite(footStepPath->pathBlock->GetPathBlockType());
@@ -130,7 +130,7 @@ void BigLootContainerUI::ShowTexts() {
     if (r.canOpen || r.need == ResourceType::none) {
         line = UI::GetLocalizedString("Open", "Open");
     } else {
-        const Main* m = main ? main.Get() : Main::shared.Get();
+        const Main* m = Get<Main>();
         ItemImprovement* item = m ? m->GetCraftItemImprovement(r.need) : nullptr;
         IScriptableObjectData* data = item ? item->GetSOData() : nullptr;
         const std::string id = EnumName(r.need);
@@ -162,16 +162,14 @@ void BigLootContainerUI::OnClickViewBtn() {
     const LineRenderer* behind = path ? path->lineRenderer1.Get() : nullptr;
     if (!behind || behind->positionCount() == 0)
         return;
-    if (Main* m = main ? main.Get() : Main::shared.Get())
+    if (Main* m = Get<Main>())
         m->AlignCameraOnTarget(behind->WorldPositions().front(), true, true);
 }
 
 void BigLootContainerUI::DestroyPanel() {
     if (FootStepPath* path = footStepPath.Get())
         path->DestroyFootSteps();
-    if (ClickablesContainersHandler* handler = clickablesContainersHandler
-                                                   ? clickablesContainersHandler.Get()
-                                                   : ClickablesContainersHandler::shared.Get())
+    if (ClickablesContainersHandler* handler = Get<ClickablesContainersHandler>())
         handler->OnLootPanelClosed(&gameObject());
     if (gameObject().scene())
         scene().Destroy(&gameObject());

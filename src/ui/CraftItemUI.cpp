@@ -15,7 +15,7 @@ namespace rh {
 void CraftItemUI::FindItem() {
     if (!AllRefsSet())
         SetRefs();
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         craftItem = RefTo(m->GetCraftItemImprovement(resourceType));
 }
 
@@ -37,7 +37,7 @@ void CraftItemUI::Start() {
 
 bool CraftItemUI::CheckOtherConditions() {
     ItemImprovement* item = craftItem.Get();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     IScriptableObjectData* so = item ? item->GetSOData() : nullptr;
     if (!so || !m)
         return true;
@@ -56,7 +56,7 @@ bool CraftItemUI::CheckOtherConditions() {
 }
 
 void CraftItemUI::OnClickBtn() {
-    if (UI* hub = ui.Get())
+    if (UI* hub = Get<UI>())
         hub->CraftItem(craftItem.Get(), nullptr, true);
 }
 

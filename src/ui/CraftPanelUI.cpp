@@ -32,7 +32,7 @@ void CraftPanelUI::SetParameters(GameObject* caller, GameObject*) {
         SetRefs();
     UI* hub = caller ? caller->GetComponent<UI>() : nullptr;
     if (!hub)
-        hub = ui.Get();
+        hub = Get<UI>();
     ItemImprovement* item = hub ? hub->craftItem.Get() : nullptr;
     if (!item) {
         Log::Error("Craft progress panel \"" + gameObject().Path() +
@@ -71,7 +71,7 @@ void CraftPanelUI::SetCollectings(IScriptableObjectData* SOData, ItemImprovement
             s.fill->SetFillAmount(0);
         *s.max = 0;
     }
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (SOData && m)
         for (const auto& need : SOData->GetNeedResourceList()) {
             if (!need || need->fromLevel > item->level)

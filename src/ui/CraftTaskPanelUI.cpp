@@ -69,7 +69,7 @@ Text* CraftTaskPanelUI::PriceLabel(int slot) const {
 void CraftTaskPanelUI::OnEnable() {
     if (!AllRefsSet())
         SetRefs();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     craftItem = m ? RefTo(m->GetCraftItemImprovement(craftResourceType)) : Ref<ItemImprovement>();
     SetLabel(levelText, "");
     if (GameObject* mask = maskPanel.Get())
@@ -104,7 +104,7 @@ void CraftTaskPanelUI::OnEnable() {
 
 void CraftTaskPanelUI::Start() {
     MainRefs::Start();
-    SharedObjects* shared = sharedObjects.Get();
+    SharedObjects* shared = Get<SharedObjects>();
     if (Image* img = mainImage.Get(); img && shared)
         img->sprite = shared->GetResourceSprite(craftResourceType);
 }
@@ -119,7 +119,7 @@ void CraftTaskPanelUI::RefreshTexts() {
 
 void CraftTaskPanelUI::SetNeedResourceParameters() {
     ItemImprovement* item = craftItem.Get();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!item || !m)
         return;
     RefreshTexts();
@@ -165,7 +165,7 @@ void CraftTaskPanelUI::SetNeedResourceParameters() {
 }
 
 void CraftTaskPanelUI::ColourPrices() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!m)
         return;
     static constexpr ResourceType kSlots[4] = {ResourceType::buildingMaterial, ResourceType::parts,
@@ -219,7 +219,7 @@ bool CraftTaskPanelUI::HasNextLevel(const ItemImprovement& item) {
 
 bool CraftTaskPanelUI::CheckOtherConditions() {
     ItemImprovement* item = craftItem.Get();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!item || !m || !SOData)
         return true;
     for (const NeedOtherResource& need : SOData->GetNeedOtherResourceList()) {
@@ -235,7 +235,7 @@ bool CraftTaskPanelUI::CheckOtherConditions() {
         shownNeed_ = need;
         SetLabel(maskPanelLevelText, LevelLabel(need.needResourceLevel));
         if (Image* img = maskPanelImg.Get())
-            if (SharedObjects* shared = sharedObjects.Get())
+            if (SharedObjects* shared = Get<SharedObjects>())
                 for (const CraftItemIcon& icon : shared->craftItemIcons)
                     if (icon.resourceType == need.needResource) {
                         img->sprite = icon.sprite;
@@ -255,7 +255,7 @@ bool CraftTaskPanelUI::CheckOtherConditions() {
 
 bool CraftTaskPanelUI::CheckConditions() {
     ItemImprovement* item = craftItem.Get();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (!item || !m || !SOData)
         return false;
     if (pricesBuilt_) {
@@ -285,15 +285,15 @@ std::vector<NeedOtherResource> CraftTaskPanelUI::GetNeedOtherResourcesList(int n
 
 void CraftTaskPanelUI::OnCraftBtnPressed() {
     ItemImprovement* item = craftItem.Get();
-    UI* hub = ui.Get();
+    UI* hub = Get<UI>();
     if (!item || !hub)
         return;
     item->ImproveLevelWithResource(ResourceType::none);
     hub->craftItem = craftItem;
     hub->ShowHidePanel(hub->craftPanel.Get());
     craftPending_ = true;
-    Tutorial* t = tutorial.Get();
-    Main* m = main.Get();
+    Tutorial* t = Get<Tutorial>();
+    Main* m = Get<Main>();
     if (m && t && t->GetStepByTag("BedroomCraftLevel1") < t->step) {
         m->OnCameraEndAlign.Clear();
         m->OnCameraEndAlign.Add(RefAs<CraftTaskPanelUI>(), [this] { CraftItem(); });
@@ -304,7 +304,7 @@ void CraftTaskPanelUI::OnCraftBtnPressed() {
     } else {
         CraftItem();
     }
-    if (ISoundMusic* sound = soundMusic.Get())
+    if (ISoundMusic* sound = Get<ISoundMusic>())
         sound->PlaySound(SoundType::clickBtn);
     SetButtonInteractivity(false);
     actionTutorial.Invoke();
@@ -314,7 +314,7 @@ void CraftTaskPanelUI::CraftItem() {
     if (!craftPending_)
         return;
     craftPending_ = false;
-    if (UI* hub = ui.Get())
+    if (UI* hub = Get<UI>())
         hub->CraftItem(craftItem.Get(), nullptr, false);
 }
 
@@ -325,8 +325,8 @@ void CraftTaskPanelUI::OnDisable() {
         return;
     item->OnAssemblingComplete.Remove(static_cast<const void*>(this));
     Services().localisation().OnLocalize.Remove(static_cast<const void*>(this));
-    UI* hub = ui.Get();
-    Main* m = main.Get();
+    UI* hub = Get<UI>();
+    Main* m = Get<Main>();
     if (!hub || !m || !SOData)
         return;
     const int a = hub->craftItem.Get() == item ? 1 : 0;

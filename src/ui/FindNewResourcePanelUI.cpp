@@ -8,7 +8,7 @@ void FindNewResourcePanelUI::OnClickOKBtn() {
     if (!AllRefsSet())
         SetRefs();
     // The tutorial passes the goal on only while a step is current.
-    if (Tutorial* t = tutorial.Get())
+    if (Tutorial* t = Get<Tutorial>())
         t->SetGoal();
 }
 

@@ -53,7 +53,7 @@ void HowToUploadPanelUI::SetParameters(GameObject* callerObject, GameObject*) {
 }
 
 float HowToUploadPanelUI::Loadable(ResourceType fill, ResourceType type) const {
-    const Main* m = main ? main.Get() : Main::shared.Get();
+    const Main* m = Get<Main>();
     if (!m)
         return 0;
     const AbstractStorage* storage = m->GetStorageWithThisResource(type);
@@ -87,7 +87,7 @@ void HowToUploadPanelUI::OnClickOKBtn() {
         list.push_back(need);
     }
     ItemImprovement* item = fillCraftItem.Get();
-    UI* hub = ui ? ui.Get() : UI::shared.Get();
+    UI* hub = Get<UI>();
     if (item && hub && !list.empty())
         hub->CraftItem1(item, &item->gameObject(), list);
     Close();
@@ -98,7 +98,7 @@ void HowToUploadPanelUI::OnClickCancelBtn() {
 }
 
 void HowToUploadPanelUI::Close() {
-    UI* hub = ui ? ui.Get() : UI::shared.Get();
+    UI* hub = Get<UI>();
     GameObject* panel = hub && hub->howToUploadPanel ? hub->howToUploadPanel.Get() : &gameObject();
     if (!panel->activeSelf())
         return;

@@ -19,7 +19,7 @@ void ResourceCountPanelUI::OnDisable() {
 
 Routine ResourceCountPanelUI::Subscribe() {
     co_await WaitUntil([this] { return AllRefsSet(); });
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     AbstractStorage* found = m ? m->GetStorageWithThisResource(resourceType) : nullptr;
     if (!found)
         co_return;
@@ -35,14 +35,14 @@ Routine ResourceCountPanelUI::Subscribe() {
 void ResourceCountPanelUI::Unsubscribe() {
     if (AbstractStorage* s = storage.Get())
         s->OnResourceCountChanged.Remove(this);
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         m->OnItemCrafted.Remove(this);
 }
 
 void ResourceCountPanelUI::ShowCount() {
     AbstractStorage* s = storage.Get();
     Text* label = countText.Get();
-    const Main* m = main.Get();
+    const Main* m = Get<Main>();
     if (!s || !label || !m)
         return;
     label->SetText(FormatGeneral(std::floor(s->GetStorageFillingSpace(resourceType))) + "/" +

@@ -64,7 +64,7 @@ void ResourcesPanelUI::PrepareToSetCollectings(const ResourceProducerSO& SOData)
 
 void ResourcesPanelUI::PrepareToSetCollectings(
     const std::vector<std::shared_ptr<CollectablesItemCount>>& list, const ResourceProducerSO& SOData) {
-    const Main* m = main ? main.Get() : Main::shared.Get();
+    const Main* m = Get<Main>();
     std::vector<ProduceResource> lines;
     for (const auto& entry : list) {
         if (!entry)
@@ -82,7 +82,7 @@ void ResourcesPanelUI::PrepareToSetCollectings(
 }
 
 float ResourcesPanelUI::GoldenWorth(ResourceType golden, ResourceType basic) const {
-    const SharedObjects* shared = sharedObjects ? sharedObjects.Get() : SharedObjects::shared.Get();
+    const SharedObjects* shared = Get<SharedObjects>();
     if (!shared)
         return 0;
     for (const ResourceGOPrefab& prefab : shared->lootPrefabsList) {

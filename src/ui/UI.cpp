@@ -63,7 +63,7 @@ void UI::Start() {
     // Every craft entry of the scene, including those of the craft list, which is authored hidden.
     for (CraftTaskPanelUI* entry : scene().FindObjectsOfType<CraftTaskPanelUI>(true))
         craftTaskPanelUIResourcePairs.insert(entry->craftResourceType, entry->RefAs<CraftTaskPanelUI>());
-    if (Main* m = main.Get()) {
+    if (Main* m = Get<Main>()) {
         m->OnItemCrafted.Add(RefAs<UI>(), [this](ItemImprovement* item) { OnItemCrafted(item); });
         mediccenter = RefTo(m->GetCraftItemImprovement(ResourceType::medicalCenter));
     }
@@ -76,7 +76,7 @@ void UI::Start() {
 }
 
 void UI::OnDestroy() {
-    if (Main* m = main.Get())
+    if (Main* m = Get<Main>())
         m->OnItemCrafted.Remove(static_cast<const void*>(this));
 }
 
@@ -90,7 +90,7 @@ void UI::ShowHidePanel(GameObject* panel) {
     if (isCraftPanel && !panel->activeSelf())
         Invoke("SortRequaredResourcesList", kSortDelay);
     if (panel == improveCollectorsPanel.Get() && !panel->activeSelf()) {
-        if (Tutorial* t = tutorial.Get(); t && t->HaveCurrentStepThisTag("persMovementUpgrade"))
+        if (Tutorial* t = Get<Tutorial>(); t && t->HaveCurrentStepThisTag("persMovementUpgrade"))
             t->SetGoal();
         Invoke("SortRequaredFoodList", kSortDelay);
     }
@@ -98,14 +98,14 @@ void UI::ShowHidePanel(GameObject* panel) {
 
 void UI::OnClickCraftBtn() {
     ShowHidePanel(craftPanel.Get());
-    if (Tutorial* t = tutorial.Get(); t && t->isTutorialActive && craftBtn)
+    if (Tutorial* t = Get<Tutorial>(); t && t->isTutorialActive && craftBtn)
         t->SetGoal(&craftBtn->gameObject());
 }
 
 void UI::OnClickUpgradeBtn() {
     requaredFoodList.clear();
     ShowHidePanel(improveCollectorsPanel.Get());
-    if (Tutorial* t = tutorial.Get(); t && t->isTutorialActive && improveCollectorsBtn)
+    if (Tutorial* t = Get<Tutorial>(); t && t->isTutorialActive && improveCollectorsBtn)
         t->SetGoal(&improveCollectorsBtn->gameObject());
 }
 
@@ -114,7 +114,7 @@ void UI::OnClickExpeditionBtn() {
     if (panel && popupFolder)
         panel->SetParent(popupFolder.Get(), false);
     // The vehicles of an expedition are not part of this level yet: there is no transport to look at.
-    if (!expeditionTransportManager)
+    if (!Get<AbstractTransportManager>())
         Log::Error("UI: the expedition button was pressed in a level without an expedition manager");
 }
 
@@ -123,9 +123,7 @@ bool UI::CloseTopPanel() {
         scene().Destroy(popups->GetChild(popups->childCount() - 1));
         return true;
     }
-    ClickablesContainersHandler* handler = clickablesContainersHandler
-                                               ? clickablesContainersHandler.Get()
-                                               : ClickablesContainersHandler::shared.Get();
+    ClickablesContainersHandler* handler = Get<ClickablesContainersHandler>();
     if (handler && handler->lootContainerPanel) {
         if (auto* loot = handler->lootContainerPanel->GetComponent<BigLootContainerUI>())
             loot->OnClickCloseBtn();
@@ -152,9 +150,7 @@ void UI::CraftItem1(ItemImprovement* item, GameObject* target,
                     const std::vector<std::shared_ptr<NeedResource>>& needResourcesList) {
     if (!item)
         return;
-    ResourceManager* rm = resourceManager.Get();
-    if (!rm)
-        rm = ResourceManager::shared.Get();
+    ResourceManager* rm = Get<ResourceManager>();
     IScriptableObjectData* so = item->GetSOData();
     if (!rm || !so) {
         Log::Error("UI: the craft of " + item->gameObject().name() + " cannot be queued: " +
@@ -232,13 +228,13 @@ void UI::OnItemCrafted(ItemImprovement* item) {
     const ResourceType type = CraftTypeOf(item);
     if (type == ResourceType::trainFillFood || type == ResourceType::trainFillFuel)
         CheckEndLevel();
-    else if (ISoundMusic* sound = soundMusic.Get())
+    else if (ISoundMusic* sound = Get<ISoundMusic>())
         sound->PlaySound(SoundType::craftFinished);
 }
 
 void UI::SortRequaredResourcesList() {
     requaredResourcesListTemp.clear();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     for (const CraftItemNeedResources& entry : requaredResourcesList) {
         // The ranking reads the first cost: an entry without one cannot be ranked.
         if (entry.list.empty())
@@ -263,7 +259,7 @@ void UI::SortRequaredResourcesList() {
 
 void UI::SortRequaredFoodList() {
     requaredFoodListTemp.clear();
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     for (const CollectorsUpgradeNeedResources& entry : requaredFoodList) {
         if (!CheckMedicalCenter(entry.level))
             continue;
@@ -286,18 +282,18 @@ bool UI::CheckMedicalCenter(std::int32_t level) const {
 }
 
 bool UI::TutorialBelow(std::string_view tag) const {
-    const Tutorial* t = tutorial.Get();
+    const Tutorial* t = Get<Tutorial>();
     return t && t->isTutorialActive && t->step < t->GetStepByTag(tag);
 }
 
 void UI::Update() {
     if (scene().name() == "VideoScene")
         return;
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     if (improveCollectorsBtn)
         Show(improveCollectorsBtn->gameObject().ref(), mediccenter && mediccenter->IsEnable());
     // The expedition manager has no button state yet; the button keeps its authored interactable flag.
-    if (AbstractTransportManager* expeditions = expeditionTransportManager.Get();
+    if (AbstractTransportManager* expeditions = Get<AbstractTransportManager>();
         expeditions && expeditionText)
         expeditionText->SetText(GetLocalizedString(expeditions->status, expeditions->status));
     if (craftBtn) {
@@ -336,7 +332,7 @@ void UI::PlaceTrainPanelMini() {
     if (!mini)
         return;
     ItemImprovement* truck = trainTruck.Get();
-    const Tutorial* t = tutorial.Get();
+    const Tutorial* t = Get<Tutorial>();
     const bool show = truck && !IsTrainPart(CraftTypeOf(craftItem.Get())) &&
                       (!t || t->step >= t->GetStepByTag("playerCloseTrainCraftPanel")) &&
                       !Shown(truckTrainCraftPanel) && !Shown(howToUploadPanel);
@@ -361,7 +357,7 @@ void UI::ShowTruckTrainPanel() {
 }
 
 void UI::HideTruckTrainPanel() {
-    if (Tutorial* t = tutorial.Get();
+    if (Tutorial* t = Get<Tutorial>();
         t && t->HasCurrentStep() && t->step == t->GetStepByTag("playerCloseTrainCraftPanel"))
         t->SetGoal();
     ShowHidePanel(truckTrainCraftPanel.Get());
@@ -384,7 +380,7 @@ void UI::SetBtnInteractable(Button* button, bool on) {
 }
 
 void UI::CheckEndLevel() {
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     GameObject* panel = endGamePanel.Get();
     if (!m || !panel)
         return;
@@ -412,7 +408,7 @@ void UI::OnClickEndLevelBtn(GameObject* buttonObject) {
     Button* button = buttonObject ? buttonObject->GetComponent<Button>() : nullptr;
     if (button)
         button->SetInteractable(false);
-    Main* m = main.Get();
+    Main* m = Get<Main>();
     const int sceneIndex = m ? m->GetSceneIndex() : 0;
     if (sceneIndex <= 0) {
         // Scene progression is not part of this build: say so and let the player press again later.

@@ -18,7 +18,7 @@ Routine UI::CreateResourcePanel(Ref<GameObject> sceneObject) {
     for (const ResourcesPanelUI* panel : scene().FindObjectsOfType<ResourcesPanelUI>(true))
         if (!panel->gameObject().IsDestroyRequested() && panel->resourceProducer.Get() == producer)
             co_return;
-    const SharedObjects* shared = sharedObjects.Get();
+    const SharedObjects* shared = Get<SharedObjects>();
     if (!shared->resourcePanelPrefab) {
         Log::Error("UI: no resource panel template in SharedObjects; " + obj->Path() + " shows no panel");
         co_return;

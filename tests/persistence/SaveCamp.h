@@ -101,7 +101,7 @@ protected:
     float Stock(AbstractStorage& s, ResourceType type) const { return s.GetStorageFillingSpace(type); }
     int SavedSurvivors() {
         int n = 0;
-        for (auto& r : Main::shared->resourceCollectorsList)
+        for (auto& r : SharedService<Main>()->resourceCollectorsList)
             if (r && r->isNeedSave)
                 ++n;
         return n;

@@ -141,7 +141,7 @@ TEST_F(SavingManagerTest, AFirstLaunchStartsFreshAndDatesItself) {
         EXPECT_NE(Saver().savingData.firstStartDate.Year(), 1);
     }
     Launch(0);
-    AbstractResourceCollector* first = Main::shared->resourceCollectorsList.at(0).Get();
+    AbstractResourceCollector* first = SharedService<Main>()->resourceCollectorsList.at(0).Get();
     ASSERT_NE(first, nullptr);
     const Vector3 lobby = engine_->scene().FindByPath("LobbyPoint")->transform().position();
     const Vector3 at = first->transform().position();
@@ -286,7 +286,7 @@ TEST_F(SavingManagerTest, SavesAreWrittenOnTheGamesEvents) {
             else if (e == "quit")
                 engine_->SendApplicationQuit();
             else if (e == "crafted")
-                Main::shared->OnItemCrafted.Invoke(&Bench());
+                SharedService<Main>()->OnItemCrafted.Invoke(&Bench());
             else if (e == "level-end")
                 Saver().ResetSavingData();
             else if (e.rfind("wait ", 0) == 0)
@@ -313,7 +313,7 @@ TEST_F(SavingManagerTest, AnInterruptedUpgradeIsOrderedAgainWithItsDeliveriesKep
     EXPECT_TRUE(Bench().isInImproveProgress);
     EXPECT_FLOAT_EQ(Bench().GetAlreadyCollectedResource(kWood), 5);
     auto onBench = [&] {
-        for (auto& r : Main::shared->resourceCollectorsList)
+        for (auto& r : SharedService<Main>()->resourceCollectorsList)
             if (r && r->managerParams && r->managerParams->itemImprovement.Get() == &Bench())
                 return true;
         for (auto& t : Manager().uncomplectedTasksList)
@@ -322,7 +322,7 @@ TEST_F(SavingManagerTest, AnInterruptedUpgradeIsOrderedAgainWithItsDeliveriesKep
         return false;
     };
     EXPECT_TRUE(onBench()) << "0.5 s after the launch the job is back with the scheduler";
-    EXPECT_EQ(UI::shared->craftItem.Get(), &Bench())
+    EXPECT_EQ(SharedService<UI>()->craftItem.Get(), &Bench())
         << "issued through the hub, as the player's own craft: the craft button waits for it";
     // The 20 still missing are fetched from the heap the save enabled, and the bench is built.
     EXPECT_TRUE(RunUntil([&] { return Bench().level == 1; }, 60)) << "the bench was never finished";
@@ -534,7 +534,7 @@ TEST_F(SavingManagerTest, ImpossibleStoredValuesAreBroughtIntoTheirDomain) {
     WriteSave(record);
     Launch();
 
-    const float woodLimit = StoredValues::StockLimit(*Main::shared, Store(), kWood);
+    const float woodLimit = StoredValues::StockLimit(*SharedService<Main>(), Store(), kWood);
     EXPECT_EQ(woodLimit, 300) << "ten times the capacity of 30";
     EXPECT_FLOAT_EQ(Stock(Store(), kWood), woodLimit) << "the stock is cut, and so are the backpacks";
     EXPECT_EQ(Stock(Pantry(), kFood), 0);

@@ -85,7 +85,7 @@ protected:
             {"name": "World", "children": [)" +
              world + R"(]}
         ]})");
-        manager_ = ResourceManager::shared.Get();
+        manager_ = SharedService<ResourceManager>();
         ASSERT_NE(manager_, nullptr);
     }
 

@@ -53,7 +53,7 @@ protected:
             world, "{}", 3,
             R"(,{"name": "Bench", "components": [{"type": "SimpleCraftItem", "SOData": "Bench", "level": 1}]})");
     }
-    ClickablesContainersHandler& Handler() { return *ClickablesContainersHandler::shared.Get(); }
+    ClickablesContainersHandler& Handler() { return *SharedService<ClickablesContainersHandler>(); }
     Outline& OutlineAt(const std::string& path) { return *At<Outline>(path); }
     SimpleStorage& Store() { return *At<SimpleStorage>("Craft/Store"); }
     void Open(ILootContainer& c) {

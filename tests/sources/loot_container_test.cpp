@@ -73,7 +73,7 @@ protected:
             }
         ASSERT_EQ(arrived, arrivals);
     }
-    ClickablesContainersHandler& Handler() { return *ClickablesContainersHandler::shared.Get(); }
+    ClickablesContainersHandler& Handler() { return *SharedService<ClickablesContainersHandler>(); }
 };
 
 TEST_F(LootContainers, EveryKindOpensWhenItsCountdownEnds) {

@@ -110,7 +110,7 @@ protected:
             {"name": "World", "children": [)" +
              sources + R"(]}
         ]})");
-        manager_ = ResourceManager::shared.Get();
+        manager_ = SharedService<ResourceManager>();
         ASSERT_NE(manager_, nullptr);
     }
     static std::string Source(const std::string& name, const std::string& asset,

@@ -112,12 +112,12 @@ protected:
     HumanCollector* Person(int i) { return At<HumanCollector>("Collectors/Survivor " + std::to_string(i)); }
     std::vector<HumanCollector*> People() {
         std::vector<HumanCollector*> out;
-        for (auto& r : Main::shared->resourceCollectorsList)
+        for (auto& r : SharedService<Main>()->resourceCollectorsList)
             if (auto* h = dynamic_cast<HumanCollector*>(r.Get()))
                 out.push_back(h);
         return out;
     }
-    ResourceManager& Manager() { return *ResourceManager::shared.Get(); }
+    ResourceManager& Manager() { return *SharedService<ResourceManager>(); }
 };
 
 } // namespace rh::test

@@ -73,7 +73,7 @@ TEST_F(Conservation, EveryUnitTakenIsStoredCarriedDeliveredOrSpentAtEveryTick) {
     for (const char* path : {"World/Tree", "World/Car"})
         At<ILootContainer>(path)->CreateOpenContainerTask();
 
-    Main& m = *Main::shared.Get();
+    Main& m = *SharedService<Main>();
     auto* bench = At<ItemImprovement>("Craft/Bench");
     std::map<ResourceType, double> spent, atStart;
     bench->OnAssemblingStartSendItem.Add([&](ItemImprovement* item) {

@@ -102,7 +102,7 @@ TEST_F(Scheduler, StandingPointsBehindAWallAreUsedOnlyWhenNoOtherIsFree) {
         {"name": "WallE", "position": [1.6, 1, 8], "components": [{"type": "BoxCollider", "size": [0.4, 2, 1.2]}]},
         {"name": "WallW", "position": [-1.6, 1, 8], "components": [{"type": "BoxCollider", "size": [0.4, 2, 1.2]}]})");
     GameObject* post = engine_->scene().FindByPath("World/Post");
-    Main& m = *Main::shared.Get();
+    Main& m = *SharedService<Main>();
     const Vector3 p1 = m.GetAgentCirclePosition(post, 1, Person(1)->gameObject(), 10);
     EXPECT_EQ(p1, (Vector3{0, 0, 7})) << "the only point with a clear ray";
 }
@@ -111,7 +111,7 @@ TEST_F(Scheduler, TheFirstToFinishWaitsBusyUntilTheLastReportsThenAllAssembleOnc
     LoadCamp(3, Source("Heap", "Heap", 0, 6));
     auto* bench = At<ItemImprovement>("Craft/Bench");
     int crafted = 0;
-    Main::shared->OnItemCrafted.Add([&](ItemImprovement* item) { crafted += item == bench; });
+    SharedService<Main>()->OnItemCrafted.Add([&](ItemImprovement* item) { crafted += item == bench; });
     auto task = CraftJob(*bench);
     ASSERT_EQ(task->CollectorsCount(), 3);
 

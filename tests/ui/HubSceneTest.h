@@ -25,8 +25,8 @@ protected:
         Item("Craft/Storages/FoodStorage")->level = 1;
     }
     ItemImprovement* Item(const std::string& path) { return Comp<ItemImprovement>(path); }
-    UI& hub() { return *UI::shared.Get(); }
-    Main& main() { return *Main::shared.Get(); }
+    UI& hub() { return *SharedService<UI>(); }
+    Main& main() { return *SharedService<Main>(); }
     void Stock(ResourceType type, float count) {
         AbstractStorage* s = main().GetStorageWithThisResource(type);
         ASSERT_NE(s, nullptr) << EnumName(type);

@@ -138,10 +138,10 @@ protected:
                 "useGeometry": "PhysicsColliders", "size": [60, 10, 60]}]})" +
              path + "]}");
         engine_->Advance(0.5); // the first bake
-        manager_ = ResourceManager::shared.Get();
+        manager_ = SharedService<ResourceManager>();
     }
 
-    ClickablesContainersHandler& Handler() { return *ClickablesContainersHandler::shared.Get(); }
+    ClickablesContainersHandler& Handler() { return *SharedService<ClickablesContainersHandler>(); }
     BigLootContainerUI* Panel() {
         GameObject* panel = Handler().lootContainerPanel.Get();
         return panel ? panel->GetComponent<BigLootContainerUI>() : nullptr;

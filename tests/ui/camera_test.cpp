@@ -57,7 +57,7 @@ protected:
         return cam->GetComponent<DragPanGesture>()->enabled() &&
                cam->GetComponent<PinchZoomGesture>()->enabled();
     }
-    Main& main() { return *Main::shared.Get(); }
+    Main& main() { return *SharedService<Main>(); }
 
     EventSystem* events = nullptr;
     Camera* cam = nullptr;
@@ -247,7 +247,7 @@ TEST_F(CameraGestureTest, ATapRunsEveryReactionOfWhatItHitsAndTellsTheTutorial) 
        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
          {"name": "TrainPanel", "active": false, "components": [{"type": "RectTransform"}]}]})");
     auto* truck = engine_->scene().FindByPath("Truck")->AddComponent<TapCounter>();
-    Tutorial* tutorial = Tutorial::shared.Get();
+    Tutorial* tutorial = SharedService<Tutorial>();
     ASSERT_NE(tutorial, nullptr);
     tutorial->SetTutorialActivity();
     std::vector<std::string> goals;

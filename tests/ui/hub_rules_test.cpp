@@ -121,8 +121,8 @@ protected:
     template <class T> T* Comp(const std::string& path) { return Obj(path)->GetComponent<T>(); }
     ItemImprovement* Item(const std::string& name) { return Comp<ItemImprovement>("Craft/" + name); }
     std::string Label(const std::string& path) { return Comp<Text>(path)->text; }
-    UI& hub() { return *UI::shared.Get(); }
-    Tutorial& tutorial() { return *Tutorial::shared.Get(); }
+    UI& hub() { return *SharedService<UI>(); }
+    Tutorial& tutorial() { return *SharedService<Tutorial>(); }
     void Stock(float wood) {
         Comp<AbstractStorage>("Craft/Yard")->ReceiveResource(ResourceType::buildingMaterial, wood, false);
     }
@@ -207,7 +207,7 @@ TEST_F(HubRules, TheCostReportedForTheItemUnderWayIsThatOfTheLevelAfter) {
         if (r.craftItemResource == ResourceType::workbench)
             tool = r.list.front().count;
     }
-    Main& m = *Main::shared.Get();
+    Main& m = *SharedService<Main>();
     EXPECT_EQ(hut, m.GetCraftPrice(ResourceType::buildingMaterial, Item("Hut")->GetSOData(), 1, Item("Hut")));
     EXPECT_EQ(tool,
               m.GetCraftPrice(ResourceType::buildingMaterial, Item("Tool")->GetSOData(), 0, Item("Tool")));
@@ -439,9 +439,10 @@ TEST_F(HubRules, ACraftAfterTheCameraGlideGoesAtOnceWhenNoGlideCanStart) {
         Comp<CraftTaskPanelUI>(std::string("Canvas/CraftPanel/") + (plane ? "ToolEntry" : "HutEntry"))
             ->OnCraftBtnPressed();
         EXPECT_EQ(Queued(*engine_, item), !plane);
-        EXPECT_EQ(Main::shared->IsCameraGliding(), plane);
+        EXPECT_EQ(SharedService<Main>()->IsCameraGliding(), plane);
         bool queuedAtArrival = Queued(*engine_, item);
-        for (int frame = 0; frame < 70 && Main::shared->IsCameraGliding(); ++frame) { // the glide takes 1 s
+        for (int frame = 0; frame < 70 && SharedService<Main>()->IsCameraGliding();
+             ++frame) { // the glide takes 1 s
             Frames(1);
             queuedAtArrival = Queued(*engine_, item);
         }

@@ -77,7 +77,7 @@ TEST_F(LootScenarios, TheBackKeyClosesTheLootPanelFirstThenTheCraftList) {
     ASSERT_TRUE(Run("click \"Canvas/HubBar/CraftButton\"")) << err.str();
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
     ASSERT_NE(Obj(kPanel), nullptr);
-    UI* ui = UI::shared.Get();
+    UI* ui = SharedService<UI>();
     ASSERT_NE(ui, nullptr);
     EXPECT_TRUE(ui->CloseTopPanel());
     ASSERT_TRUE(Run("advance 0.1"));

@@ -126,7 +126,7 @@ TEST_P(TrainLoading, TheSliderStopsAtTheStockAndAtWhatTheTrainStillNeeds) {
     EXPECT_EQ(panel.okBtn->interactable, c.expected > 0);
     if (c.expected > 0) {
         EXPECT_TRUE(panel.okBtn->Press());
-        EXPECT_EQ(UI::shared->craftItem.Get(), &fill) << "the loading is queued";
+        EXPECT_EQ(SharedService<UI>()->craftItem.Get(), &fill) << "the loading is queued";
         EXPECT_FALSE(panel.gameObject().activeSelf());
     }
 }

@@ -62,12 +62,12 @@ bool PrerequisitesMet(const Main& m, ItemImprovement& item) {
 } // namespace
 
 std::string AutoplayBot::Step(Runner& runner) {
-    Main* m = Main::shared.Get();
-    ResourceManager* rm = ResourceManager::shared.Get();
+    Main* m = SharedService<Main>();
+    ResourceManager* rm = SharedService<ResourceManager>();
     if (!m || !rm)
         return {};
     (void)runner;
-    if (ClickablesContainersHandler* h = ClickablesContainersHandler::shared.Get()) {
+    if (ClickablesContainersHandler* h = SharedService<ClickablesContainersHandler>()) {
         for (const auto& ref : h->GetLootContainers()) {
             ILootContainer* c = ref.Get();
             if (!c)
@@ -102,7 +102,7 @@ std::string AutoplayBot::Step(Runner& runner) {
 
 std::string AutoplayBot::Progress(Runner& runner) {
     std::ostringstream out;
-    Main* m = Main::shared.Get();
+    Main* m = SharedService<Main>();
     if (!m)
         return "no camp in scene " + runner.engine().scene().name();
     int busy = 0, people = 0;

@@ -42,8 +42,8 @@ ILootContainer* ContainerAt(Runner& r, const std::string& path) {
 
 bool Craft(Runner& r, const std::vector<std::string>& a) {
     auto type = EnumFromName<ResourceType>(a[0]);
-    Main* m = Main::shared.Get();
-    ResourceManager* rm = ResourceManager::shared.Get();
+    Main* m = SharedService<Main>();
+    ResourceManager* rm = SharedService<ResourceManager>();
     if (!type || !m || !rm) {
         r.err() << "error: " << Quoted(a[0]) << " is not a craft item type of this scene\n";
         return false;
@@ -68,9 +68,9 @@ bool Tap(Runner& r, const std::vector<std::string>& a) {
     if (!c)
         return false;
     c->OnPlayerTapObject();
-    if (Main* m = Main::shared.Get())
-        if (m->soundMusic)
-            m->soundMusic->PlaySound(SoundType::clickBtn);
+    if (Main* m = SharedService<Main>())
+        if (ISoundMusic* sound = m->Get<ISoundMusic>())
+            sound->PlaySound(SoundType::clickBtn);
     return true;
 }
 
@@ -90,7 +90,7 @@ bool Open(Runner& r, const std::vector<std::string>& a) {
 
 Json Camp() {
     Json out;
-    Main* m = Main::shared.Get();
+    Main* m = SharedService<Main>();
     if (!m)
         return out;
     Json& people = out["survivors"] = Json::array();
@@ -143,7 +143,7 @@ Json Camp() {
             j["assemblingSecondsLeft"] = i->craftTimer.GetRemainSeconds();
         items.push_back(std::move(j));
     }
-    if (ResourceManager* rm = ResourceManager::shared.Get()) {
+    if (ResourceManager* rm = SharedService<ResourceManager>()) {
         Json tasks;
         rm->DumpState(tasks);
         out["waitingTasks"] = tasks["uncomplectedTasksList"];
@@ -154,7 +154,7 @@ Json Camp() {
 } // namespace
 
 std::shared_ptr<CollectResourceTask> StartCraftJob(ItemImprovement& item) {
-    ResourceManager* rm = ResourceManager::shared.Get();
+    ResourceManager* rm = SharedService<ResourceManager>();
     if (!rm)
         return nullptr;
     auto task = std::make_shared<CollectResourceTask>();

@@ -52,6 +52,49 @@ std::vector<std::string> MainRefs::MissingServices(const std::vector<Ref<MainRef
     return out;
 }
 
+template <> Main* SharedService<Main>() {
+    return Main::shared.Get();
+}
+template <> ResourceManager* SharedService<ResourceManager>() {
+    return ResourceManager::shared.Get();
+}
+template <> UI* SharedService<UI>() {
+    return UI::shared.Get();
+}
+template <> Tutorial* SharedService<Tutorial>() {
+    return Tutorial::shared.Get();
+}
+template <> AbstractTransportManager* SharedService<AbstractTransportManager>() {
+    return ExpeditionTransportManager::shared.Get();
+}
+template <> AdsHandler* SharedService<AdsHandler>() {
+    return AdsHandler::shared.Get();
+}
+template <> Logger* SharedService<Logger>() {
+    return Logger::shared.Get();
+}
+template <> SharedObjects* SharedService<SharedObjects>() {
+    return SharedObjects::shared.Get();
+}
+template <> ClickablesContainersHandler* SharedService<ClickablesContainersHandler>() {
+    return ClickablesContainersHandler::shared.Get();
+}
+template <> ExpeditionHandler* SharedService<ExpeditionHandler>() {
+    return ExpeditionHandler::shared.Get();
+}
+template <> ISoundMusic* SharedService<ISoundMusic>() {
+    return SoundMusic::shared.Get();
+}
+template <> GoldenDropHandler* SharedService<GoldenDropHandler>() {
+    return GoldenDropHandler::shared.Get();
+}
+template <> AnalyticsEventReporter* SharedService<AnalyticsEventReporter>() {
+    return AnalyticsEventReporter::shared.Get();
+}
+template <> GameEventsManager* SharedService<GameEventsManager>() {
+    return GameEventsManager::shared.Get();
+}
+
 bool MainRefs::AllRefsSet() const {
     bool all = true;
     std::apply([&](auto... field) { ((all = all && static_cast<bool>(this->*field)), ...); }, kServiceFields);
