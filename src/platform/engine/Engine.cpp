@@ -27,18 +27,13 @@ void AddCompensated(double& sum, double& error, double x) {
     error = (t - sum) - y;
     sum = t;
 }
-
-Engine*& CurrentEngine() {
-    static Engine* e = nullptr;
-    return e;
-}
 } // namespace
 
-Engine* Engine::Current() {
-    return CurrentEngine();
-}
-
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+Engine::Engine(EngineOptions options)
+    : context_(std::make_shared<EngineContext>(this)), options_(std::move(options)),
+      time_(context_->ownTime()) {
+    if (EngineContext* before = EngineContext::SwapCurrent(context_.get()))
+        previousContext_ = before->weak_from_this();
     time_.fixedDeltaTime = options_.fixedDeltaTime > 0 ? options_.fixedDeltaTime : 0.02f;
     if (options_.simulatedClock) {
         DateTime start = options_.simulatedStartUtc ? *options_.simulatedStartUtc : SystemClock().UtcNow();
@@ -46,20 +41,23 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         time_.clock = simClock_.get();
     }
     assets_ = std::make_unique<AssetDatabase>(options_.contentDir);
-    previousTime_ = Time::SetCurrent(&time_);
-    previousEngine_ = CurrentEngine();
-    CurrentEngine() = this;
     scene_ = std::make_unique<Scene>(this, "Untitled", &routines_);
     AddSystem(std::make_unique<TweenSystem>());
 }
 
 Engine::~Engine() {
-    scene_->Clear(false);
-    routines_.Clear();
-    scene_.reset();
-    systems_.clear();
-    Time::SetCurrent(previousTime_);
-    CurrentEngine() = previousEngine_;
+    {
+        ContextScope scope(*context_);
+        scene_->Clear(false);
+        routines_.Clear();
+        scene_.reset();
+        systems_.clear();
+        assets_.reset();
+    }
+    // The thread goes back to what was current before this engine (unless another engine is current now).
+    EngineContext& now = EngineContext::Current();
+    if (&now == context_.get())
+        EngineContext::SwapCurrent(previousContext_.lock().get());
 }
 
 bool Engine::SceneExists(const std::string& name) const {
@@ -79,6 +77,7 @@ std::vector<std::string> Engine::SceneNames() const {
 }
 
 LoadResult Engine::LoadScene(const std::string& name) {
+    ContextScope scope(*context_);
     std::string error;
     auto file = assets_->ContentFile("scenes", name, error);
     if (!file)
@@ -87,6 +86,7 @@ LoadResult Engine::LoadScene(const std::string& name) {
 }
 
 LoadResult Engine::LoadSceneFile(const std::filesystem::path& file, const std::string& sceneName) {
+    ContextScope scope(*context_);
     std::string error;
     auto doc = AssetDatabase::ReadJsonFile(file, error);
     if (!doc)
@@ -96,6 +96,7 @@ LoadResult Engine::LoadSceneFile(const std::filesystem::path& file, const std::s
 
 LoadResult Engine::LoadSceneJson(const Json& doc, const std::string& fileLabel,
                                  const std::string& sceneName) {
+    ContextScope scope(*context_);
     ReadContext ctx(fileLabel, assets_.get());
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -166,6 +167,7 @@ GameObject* Engine::Place(std::unique_ptr<GameObject> copy, GameObject* parent, 
 }
 
 GameObject* Engine::Instantiate(const Template& tpl, GameObject* parent) {
+    ContextScope scope(*context_);
     if (!tpl.prototype()) {
         Log::Error("Instantiate: template \"" + tpl.name() + "\" is not loaded");
         return nullptr;
@@ -175,6 +177,7 @@ GameObject* Engine::Instantiate(const Template& tpl, GameObject* parent) {
 
 GameObject* Engine::Instantiate(const Template& tpl, Vector3 position, Quaternion rotation,
                                 GameObject* parent) {
+    ContextScope scope(*context_);
     if (!tpl.prototype()) {
         Log::Error("Instantiate: template \"" + tpl.name() + "\" is not loaded");
         return nullptr;
@@ -183,15 +186,18 @@ GameObject* Engine::Instantiate(const Template& tpl, Vector3 position, Quaternio
 }
 
 GameObject* Engine::Instantiate(const GameObject& source, GameObject* parent) {
+    ContextScope scope(*context_);
     return Place(CloneHierarchy(source), parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const GameObject& source, Vector3 position, Quaternion rotation,
                                 GameObject* parent) {
+    ContextScope scope(*context_);
     return Place(CloneHierarchy(source), parent, &position, &rotation);
 }
 
 void Engine::Frame(double realDelta) {
+    ContextScope scope(*context_);
     if (realDelta < 0)
         realDelta = 0;
     {
@@ -245,6 +251,7 @@ void Engine::RunFrame(double realDelta) {
 }
 
 void Engine::Advance(double seconds, double frameDelta) {
+    ContextScope scope(*context_);
     if (frameDelta <= 0)
         frameDelta = 1.0 / 60.0;
     if (!(seconds > 0))
@@ -261,12 +268,15 @@ void Engine::Advance(double seconds, double frameDelta) {
 }
 
 void Engine::SendApplicationFocus(bool hasFocus) {
+    ContextScope scope(*context_);
     scene_->ForEachActiveComponent([&](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 void Engine::SendApplicationPause(bool paused) {
+    ContextScope scope(*context_);
     scene_->ForEachActiveComponent([&](Component& c) { c.OnApplicationPause(paused); });
 }
 void Engine::SendApplicationQuit() {
+    ContextScope scope(*context_);
     scene_->ForEachActiveComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 

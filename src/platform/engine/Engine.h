@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/assets/AssetDatabase.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Preferences.h"
@@ -43,7 +44,10 @@ struct LoadResult {
     bool ok() const { return errors.empty(); }
 };
 
-// The loop: owns the scene, the time, the routines, the content and the systems.
+// The loop: owns the scene, the time, the routines, the content and the systems, and the context through
+// which its code reaches what it shares (EngineContext). The newest engine made on a thread is that
+// thread's current one between frames; every entry point below makes its own engine current while it
+// runs, so engines can take turns on one thread. An engine is used from one thread at a time.
 //
 // One frame: the clock advances; the systems' early frame (input) runs; the fixed steps that are due run
 // (starts, FixedUpdate, systems' fixed step, fixed-step routines, destroys); then starts, Update, systems'
@@ -55,8 +59,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of the calling thread's current context (null when none).
     static Engine* Current();
 
+    EngineContext& context() { return *context_; }
     Scene& scene() { return *scene_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }
@@ -125,9 +131,11 @@ private:
         std::string sceneName;
     };
 
+    // First, so that it outlives everything the engine owns: their teardown still reads it.
+    std::shared_ptr<EngineContext> context_;
+    std::weak_ptr<EngineContext> previousContext_; // current on this thread before this engine
     EngineOptions options_;
-    TimeState time_;
-    TimeState* previousTime_ = nullptr;
+    TimeState& time_;
     std::unique_ptr<SimulatedClock> simClock_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<IPreferences> preferences_ = std::make_unique<MemoryPreferences>();
@@ -137,8 +145,7 @@ private:
     std::unique_ptr<Scene> scene_;
     double fixedAccumulator_ = 0.0;
     double timeError_ = 0.0, unscaledTimeError_ = 0.0; // compensation of the time sums
-    Engine* previousEngine_ = nullptr;
-    int busy_ = 0; // inside a frame or a scene swap: scene swaps wait
+    int busy_ = 0;                                     // inside a frame or a scene swap: scene swaps wait
     std::optional<PendingLoad> pendingLoad_;
 };
 

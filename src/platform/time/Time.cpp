@@ -23,14 +23,6 @@ std::int64_t LocalOffsetTicks() {
     return static_cast<std::int64_t>(local.tm_gmtoff) * kTicksPerSecond;
 }
 
-TimeState& DefaultState() {
-    static TimeState s;
-    return s;
-}
-TimeState*& CurrentPtr() {
-    static TimeState* p = nullptr;
-    return p;
-}
 const SystemClock& TheSystemClock() {
     static SystemClock c;
     return c;
@@ -70,15 +62,6 @@ void SimulatedClock::Set(DateTime utc) {
 }
 
 namespace Time {
-TimeState& Current() {
-    TimeState* p = CurrentPtr();
-    return p ? *p : DefaultState();
-}
-TimeState* SetCurrent(TimeState* state) {
-    TimeState* old = CurrentPtr();
-    CurrentPtr() = state;
-    return old;
-}
 DateTime UtcNow() {
     const Clock* c = Current().clock;
     return c ? c->UtcNow() : TheSystemClock().UtcNow();

@@ -36,7 +36,7 @@ private:
     double pendingFraction_ = 0; // sub-tick remainder, so many small steps add up exactly
 };
 
-// The loop's time as every component reads it. One is current at a time (the running engine's).
+// The loop's time as every component reads it: the current engine context's (EngineContext).
 struct TimeState {
     float deltaTime = 0.0f;         // scaled; equals fixedDeltaTime inside a fixed tick
     float unscaledDeltaTime = 0.0f; // last frame's real delta
@@ -51,8 +51,10 @@ struct TimeState {
 };
 
 namespace Time {
+// The current engine context's time (defined with EngineContext).
 TimeState& Current();
-// Installs `state` as the current one (nullptr restores the process default); returns the previous.
+// Installs `state` as the current context's time (nullptr restores the context's own); returns the
+// previous one.
 TimeState* SetCurrent(TimeState* state);
 
 inline float DeltaTime() {

@@ -1,0 +1,77 @@
+#include "platform/engine/EngineContext.h"
+
+#include "platform/engine/Engine.h"
+
+namespace rh {
+
+namespace {
+// The context the thread's code reads; null: the thread's own.
+thread_local EngineContext* tCurrent = nullptr;
+
+EngineContext& ThreadContext() {
+    thread_local std::shared_ptr<EngineContext> own = std::make_shared<EngineContext>(nullptr);
+    return *own;
+}
+} // namespace
+
+EngineContext::EngineContext(Engine* engine) : engine_(engine) {}
+
+EngineContext::~EngineContext() {
+    // Slots may refer to one another (a list of the objects another slot counts): the newest go first.
+    while (!locals_.empty())
+        locals_.pop_back();
+    if (tCurrent == this)
+        tCurrent = nullptr;
+}
+
+EngineContext& EngineContext::Current() {
+    return tCurrent ? *tCurrent : ThreadContext();
+}
+
+EngineContext* EngineContext::SwapCurrent(EngineContext* context) {
+    EngineContext* old = tCurrent;
+    tCurrent = context;
+    return old;
+}
+
+std::size_t EngineContext::NextLocalIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+TimeState* EngineContext::SetTime(TimeState* state) {
+    TimeState* old = time_ == &ownTime_ ? nullptr : time_;
+    time_ = state ? state : &ownTime_;
+    return old;
+}
+
+ContextScope::ContextScope(EngineContext& context) {
+    if (tCurrent == &context)
+        return;
+    switched_ = true;
+    if (tCurrent)
+        previous_ = tCurrent->weak_from_this();
+    tCurrent = &context;
+}
+
+ContextScope::~ContextScope() {
+    if (switched_)
+        tCurrent = previous_.lock().get();
+}
+
+// The engine layer's process-looking accessors all read the current context.
+
+Engine* Engine::Current() {
+    return EngineContext::Current().engine();
+}
+
+namespace Time {
+TimeState& Current() {
+    return EngineContext::Current().time();
+}
+TimeState* SetCurrent(TimeState* state) {
+    return EngineContext::Current().SetTime(state);
+}
+} // namespace Time
+
+} // namespace rh

@@ -1,0 +1,89 @@
+#pragma once
+#include "platform/time/Time.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace rh {
+
+class Engine;
+
+// What one running game owns that its code reaches without being handed it: the loop's time, and slots
+// for the single instances of the layers above (the game's services, for one). Every Engine owns one.
+// Code finds it as its thread's current context: an engine makes its own current while it runs a frame,
+// loads a scene, copies a template or tears down, and between frames the newest engine made on a thread
+// stays current there. So two engines can play side by side on one thread, or at once on two, and
+// nothing one of them does reaches the other.
+//
+// A thread with no engine has a context of its own, made when first asked for, which is where pieces
+// tested or used without an engine keep their state.
+class EngineContext : public std::enable_shared_from_this<EngineContext> {
+public:
+    // `engine` null: a thread's own context.
+    explicit EngineContext(Engine* engine);
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    // The calling thread's current context.
+    static EngineContext& Current();
+
+    Engine* engine() const { return engine_; }
+
+    // The time Time:: reads: the context's own unless a test installed another.
+    TimeState& time() { return *time_; }
+    TimeState& ownTime() { return ownTime_; }
+    // Installs `state` as the time read here (nullptr: the context's own); returns the previous one, or
+    // nullptr when that was the context's own.
+    TimeState* SetTime(TimeState* state);
+
+    // State a layer above keeps once per game, made on first use: `T` is a type of that layer's own (so
+    // two layers never share a slot), default-constructible. Lives as long as the context.
+    template <class T> T& Local();
+
+private:
+    friend class ContextScope;
+    friend class Engine;
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T> struct LocalCell final : LocalBase { T value{}; };
+    // One number per type asked for, the same in every context: an index into `locals_`.
+    static std::size_t NextLocalIndex();
+    template <class T> static std::size_t LocalIndex() {
+        static const std::size_t index = NextLocalIndex();
+        return index;
+    }
+    static EngineContext* SwapCurrent(EngineContext* context);
+
+    Engine* engine_;
+    TimeState ownTime_;
+    TimeState* time_ = &ownTime_;
+    std::vector<std::unique_ptr<LocalBase>> locals_;
+};
+
+template <class T> T& EngineContext::Local() {
+    const std::size_t i = LocalIndex<T>();
+    if (i >= locals_.size())
+        locals_.resize(i + 1);
+    if (!locals_[i])
+        locals_[i] = std::make_unique<LocalCell<T>>();
+    return static_cast<LocalCell<T>&>(*locals_[i]).value;
+}
+
+// Makes `context` its thread's current one until the scope ends.
+class ContextScope {
+public:
+    explicit ContextScope(EngineContext& context);
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    bool switched_ = false;
+    std::weak_ptr<EngineContext> previous_; // empty: the thread's own context was current
+};
+
+} // namespace rh
