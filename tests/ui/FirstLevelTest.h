@@ -29,7 +29,6 @@ protected:
     void TearDown() override {
         runner.reset();
         Services().SetLocalisation(nullptr);
-        Input::Main().Reset();
     }
     // Another scene or content folder for the runner.
     virtual void Configure(RunOptions&) {}

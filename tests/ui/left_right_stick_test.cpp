@@ -12,7 +12,6 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         RegisterCameraInputTypes();
-        Input::Main().Reset();
         LoadCanvas(
             Element("Ring",
                     "\"anchorMin\": [0, 0], \"anchorMax\": [0, 0], \"anchoredPosition\": [200, 300], "
@@ -23,10 +22,6 @@ protected:
             R"({"name": "Sticks", "components": [{"type": "LeftRightStick", "stickLeftPointTr": "Canvas/Ring/Knob",
                        "stickLeftRingTr": "Canvas/Ring", "r": 100}]})");
         stick = Get<LeftRightStick>("Sticks");
-    }
-    void TearDown() override {
-        Input::Main().Reset();
-        UiTest::TearDown();
     }
     template <class Fn> void Step(Fn&& feed) {
         Input::Main().BeginFrame();

@@ -50,7 +50,6 @@ protected:
     void TearDown() override {
         runner.reset();
         Services().SetLocalisation(nullptr);
-        Input::Main().Reset();
     }
     bool Run(const std::string& line) {
         out.str("");

@@ -120,7 +120,7 @@ bool TapScreen(Runner& r, const std::vector<std::string>& a) {
 bool Drag(Runner& r, const std::vector<std::string>& a) {
     const int steps = a.size() == 5 ? static_cast<int>(*ParseScriptCount(a[4])) : 10;
     const Vector2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
-    Input& in = Input::Main();
+    Input& in = r.engine().input();
     Camera* cam = Camera::MainIn(r.engine().scene());
     const Vector3 before = cam ? cam->transform().position() : Vector3();
     // One frame per step, as a hand moves: down, the moves, then up.
@@ -159,7 +159,7 @@ bool Zoom(Runner& r, const std::vector<std::string>& a) {
     constexpr int kSteps = 5;
     const float start = 100.0f;
     const float end = start * factor;
-    Input& in = Input::Main();
+    Input& in = r.engine().input();
     auto place = [&](float half, bool down) {
         const Vector2 a1 = centre - Vector2(half, 0), b1 = centre + Vector2(half, 0);
         if (down) {

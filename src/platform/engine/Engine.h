@@ -63,6 +63,7 @@ public:
     static Engine* Current();
 
     EngineContext& context() { return *context_; }
+    Input& input() { return context_->input(); }
     Scene& scene() { return *scene_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }

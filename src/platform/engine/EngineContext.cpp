@@ -65,6 +65,10 @@ Engine* Engine::Current() {
     return EngineContext::Current().engine();
 }
 
+Input& Input::Main() {
+    return EngineContext::Current().input();
+}
+
 namespace Time {
 TimeState& Current() {
     return EngineContext::Current().time();

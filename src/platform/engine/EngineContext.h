@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/input/Input.h"
 #include "platform/time/Time.h"
 
 #include <atomic>
@@ -10,7 +11,8 @@ namespace rh {
 
 class Engine;
 
-// What one running game owns that its code reaches without being handed it: the loop's time, and slots
+// What one running game owns that its code reaches without being handed it: the loop's time, the input
+// the window feeds, and slots
 // for the single instances of the layers above (the game's services, for one). Every Engine owns one.
 // Code finds it as its thread's current context: an engine makes its own current while it runs a frame,
 // loads a scene, copies a template or tears down, and between frames the newest engine made on a thread
@@ -39,6 +41,9 @@ public:
     // nullptr when that was the context's own.
     TimeState* SetTime(TimeState* state);
 
+    // What the window feeds and the game reads (Input::Main()).
+    Input& input() { return input_; }
+
     // State a layer above keeps once per game, made on first use: `T` is a type of that layer's own (so
     // two layers never share a slot), default-constructible. Lives as long as the context.
     template <class T> T& Local();
@@ -61,6 +66,7 @@ private:
     Engine* engine_;
     TimeState ownTime_;
     TimeState* time_ = &ownTime_;
+    Input input_;
     std::vector<std::unique_ptr<LocalBase>> locals_;
 };
 

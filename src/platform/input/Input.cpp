@@ -4,11 +4,6 @@
 
 namespace rh {
 
-Input& Input::Main() {
-    static Input input;
-    return input;
-}
-
 int Input::KeyIndex(Key k) {
     int i = static_cast<int>(k);
     return i > 0 && i < static_cast<int>(Key::Count) ? i : -1;

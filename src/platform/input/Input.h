@@ -111,7 +111,8 @@ class Input {
 public:
     static constexpr int kMouseButtons = 3;
 
-    // The one the window feeds and the game reads (one player, one pointer). Headless runs leave it idle.
+    // The one the window feeds and the game reads: the current engine context's (one player, one
+    // pointer per game; defined with EngineContext). Headless runs leave it idle.
     static Input& Main();
 
     // Feeding.

@@ -164,7 +164,7 @@ void DesktopWindow::SyncSize(Engine& engine) {
 }
 
 bool DesktopWindow::PumpEvents(Engine& engine) {
-    Input& input = Input::Main();
+    Input& input = engine.input();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     PointerSpace space{static_cast<float>(drawableWidth_) / static_cast<float>(std::max(ww, 1)),
@@ -223,7 +223,7 @@ bool PointerOnUi(Engine& engine) {
     EventSystem* es = EventSystem::Of(engine);
     if (!es)
         return false;
-    const Input& in = Input::Main();
+    const Input& in = engine.input();
     const Vector2 at = in.touchCount() > 0 ? in.touches()[0].position : in.mousePosition();
     const Graphic* g = es->Raycast(at);
     return g && !g->worldSurface;
@@ -235,7 +235,7 @@ void DesktopWindow::RenderFrame(Engine& engine, double delta) {
     // other scenes keep the window's own drag.
     if (Camera* cam = Camera::MainIn(engine.scene()))
         if (!cam->GetComponent<DragPanGesture>() && !cam->GetComponent<PinchZoomGesture>())
-            cameraDrag_.Apply(Input::Main(), *cam, imgui_->wantsPointer() || PointerOnUi(engine));
+            cameraDrag_.Apply(engine.input(), *cam, imgui_->wantsPointer() || PointerOnUi(engine));
     engine.Frame(delta);
 }
 
@@ -255,7 +255,7 @@ int DesktopWindow::RunScreenshot(Engine& engine, std::ostream& out, std::ostream
     SyncSize(engine);
     int frames = std::max(options_.frames, 1);
     for (int i = 0; i < frames; ++i) {
-        Input::Main().BeginFrame();
+        engine.input().BeginFrame();
         PumpEvents(engine);
         fps_ = 1.0 / kFixedFrame;
         RenderFrame(engine, kFixedFrame);
@@ -276,7 +276,7 @@ int DesktopWindow::RunBench(Engine& engine, std::ostream& out) {
     for (int i = 0; i < kWarmUp + options_.benchFrames; ++i) {
         auto w0 = std::chrono::steady_clock::now();
         double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), p0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        Input::Main().BeginFrame();
+        engine.input().BeginFrame();
         PumpEvents(engine);
         RenderFrame(engine, kFixedFrame);
         // Nothing waits for the display here; finishing makes each frame pay for its own drawing.
@@ -316,7 +316,7 @@ int DesktopWindow::RunGame(Engine& engine, std::ostream& err) {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
-        Input::Main().BeginFrame();
+        engine.input().BeginFrame();
         if (!PumpEvents(engine))
             break;
         if (minimised_) {

@@ -44,8 +44,8 @@ bool BlocksWorld(const Graphic* g) {
 
 EventSystem::EventSystem(Engine& engine) : engine_(engine) {
     // Whatever the window's input holds now happened before this engine existed.
-    inputBatch_ = Input::Main().batch();
-    inputRead_ = Input::Main().events().size();
+    inputBatch_ = engine.input().batch();
+    inputRead_ = engine.input().events().size();
 }
 
 EventSystem::~EventSystem() = default;
@@ -331,7 +331,7 @@ void EventSystem::EndFrameView() {
 }
 
 void EventSystem::ReadInput() {
-    const Input& in = Input::Main();
+    const Input& in = engine_.input();
     if (in.batch() != inputBatch_) {
         inputBatch_ = in.batch();
         inputRead_ = 0;
