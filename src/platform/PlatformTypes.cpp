@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -48,6 +49,8 @@ void RegisterPlatformComponents() {
 }
 
 void AddPlatformSystems(Engine& engine, PlatformBackends backends) {
+    if (backends.screenSleep)
+        engine.services().SetScreenSleep(std::move(backends.screenSleep));
     engine.AddSystem(std::make_unique<EventSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsSystem>(engine));
     if (backends.navigation)

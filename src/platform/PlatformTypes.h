@@ -2,6 +2,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/ScreenSleep.h"
 
 #include <memory>
 
@@ -16,6 +17,8 @@ struct PlatformBackends {
     std::unique_ptr<NavigationSystem> navigation;
     std::unique_ptr<IAudioBackend> audio;
     std::unique_ptr<IRenderer> renderer;
+    // Installed into the engine's services.
+    std::unique_ptr<IScreenSleep> screenSleep;
     int width = 540;
     int height = 960;
 };

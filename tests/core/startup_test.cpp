@@ -44,7 +44,6 @@ protected:
         TypeRegistry::Instance().RegisterComponent<TestStartupProbe>("TestStartupProbe");
         TypeRegistry::Instance().RegisterComponent<TestRecordingSaver>("TestRecordingSaver");
         gEvents.clear();
-        Services().screenSleep().SetKeepAwake(false);
     }
 
     // Main is written last on purpose: the engine must still create it first.

@@ -26,10 +26,7 @@ protected:
         std::ostringstream startErr;
         ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
     }
-    void TearDown() override {
-        runner.reset();
-        Services().SetLocalisation(nullptr);
-    }
+    void TearDown() override { runner.reset(); }
     // Another scene or content folder for the runner.
     virtual void Configure(RunOptions&) {}
     bool Run(const std::string& line) {

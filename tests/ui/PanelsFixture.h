@@ -53,13 +53,11 @@ protected:
             "crowbarName": "Crowbar", "crateName": "Crate", "lockedCrateName": "Locked crate"})");
         WriteContent("localisation/ru.json", R"({"Open": "Открыть", "Need": "Нужно", "Level": "Уровень",
             "crowbarName": "Лом", "crateName": "Ящик", "lockedCrateName": "Запертый ящик"})");
+        // The tables go to the engine's own services: made first, the scene loaded into it later.
+        MakeEngine();
         auto tables = TableLocalisation::Open(content_ / "localisation", "en");
         ASSERT_TRUE(tables);
         rh::Services().SetLocalisation(std::move(tables));
-    }
-    void TearDown() override {
-        SourcesFixture::TearDown();
-        rh::Services().SetLocalisation(nullptr);
     }
 
     // A container of `type` with `asset` at `z` on the way from the lobby, its open point in front.

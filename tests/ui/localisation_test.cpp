@@ -14,13 +14,9 @@
 namespace rh::test {
 namespace {
 
-// A folder of tables per test, and the locator's null service back afterwards.
+// A folder of tables per test; the tables go with the test's engine.
 class LocalisationTest : public UiTest {
 protected:
-    void TearDown() override {
-        Services().SetLocalisation(nullptr);
-        UiTest::TearDown();
-    }
     // Installs the tables of `from` as the game's start-up does; false when none could be loaded.
     static bool Load(const std::filesystem::path& from, const std::string& language) {
         auto tables = TableLocalisation::Open(from, language);

@@ -47,10 +47,7 @@ protected:
         std::ostringstream err;
         ASSERT_TRUE(runner->Start(err)) << err.str();
     }
-    void TearDown() override {
-        runner.reset();
-        Services().SetLocalisation(nullptr);
-    }
+    void TearDown() override { runner.reset(); }
     bool Run(const std::string& line) {
         out.str("");
         err.str("");

@@ -64,6 +64,7 @@ public:
 
     EngineContext& context() { return *context_; }
     Input& input() { return context_->input(); }
+    ServiceLocator& services() { return context_->services(); }
     Scene& scene() { return *scene_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }

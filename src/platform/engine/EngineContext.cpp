@@ -1,6 +1,7 @@
 #include "platform/engine/EngineContext.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/services/ServiceLocator.h"
 
 namespace rh {
 
@@ -14,7 +15,8 @@ EngineContext& ThreadContext() {
 }
 } // namespace
 
-EngineContext::EngineContext(Engine* engine) : engine_(engine) {}
+EngineContext::EngineContext(Engine* engine)
+    : engine_(engine), services_(std::make_unique<ServiceLocator>()) {}
 
 EngineContext::~EngineContext() {
     // Slots may refer to one another (a list of the objects another slot counts): the newest go first.
@@ -67,6 +69,10 @@ Engine* Engine::Current() {
 
 Input& Input::Main() {
     return EngineContext::Current().input();
+}
+
+ServiceLocator& Services() {
+    return EngineContext::Current().services();
 }
 
 namespace Time {

@@ -10,9 +10,10 @@
 namespace rh {
 
 class Engine;
+class ServiceLocator;
 
 // What one running game owns that its code reaches without being handed it: the loop's time, the input
-// the window feeds, and slots
+// the window feeds, the outside services, and slots
 // for the single instances of the layers above (the game's services, for one). Every Engine owns one.
 // Code finds it as its thread's current context: an engine makes its own current while it runs a frame,
 // loads a scene, copies a template or tears down, and between frames the newest engine made on a thread
@@ -43,6 +44,8 @@ public:
 
     // What the window feeds and the game reads (Input::Main()).
     Input& input() { return input_; }
+    // The outside services (Services()): null objects until the game installs real ones.
+    ServiceLocator& services() { return *services_; }
 
     // State a layer above keeps once per game, made on first use: `T` is a type of that layer's own (so
     // two layers never share a slot), default-constructible. Lives as long as the context.
@@ -67,6 +70,7 @@ private:
     TimeState ownTime_;
     TimeState* time_ = &ownTime_;
     Input input_;
+    std::unique_ptr<ServiceLocator> services_;
     std::vector<std::unique_ptr<LocalBase>> locals_;
 };
 

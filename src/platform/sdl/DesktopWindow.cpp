@@ -101,13 +101,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopOptions& options
     if (!w->icons_->Upload())
         err << "railhaven: the icon atlas cannot be uploaded; images draw as plain rectangles\n";
     w->painter_ = std::make_unique<UiPainter>(w->imgui_->fonts(), w->icons_.get(), err);
-    Services().SetScreenSleep(std::make_unique<SdlScreenSleep>());
     return w;
 }
 
 DesktopWindow::~DesktopWindow() {
-    // The game is gone by now; the null screen-sleep keeps no SDL state alive.
-    Services().SetScreenSleep(nullptr);
     // The ImGui context and the textures go while the OpenGL context is still there.
     painter_.reset();
     icons_.reset();
@@ -135,6 +132,7 @@ PlatformBackends DesktopWindow::MakeBackends(const std::filesystem::path& conten
         b.renderer = std::move(gl);
     }
     b.audio = MakeDesktopAudio(contentDir / "sounds", log);
+    b.screenSleep = std::make_unique<SdlScreenSleep>();
     b.width = drawableWidth_;
     b.height = drawableHeight_;
     return b;
@@ -312,7 +310,7 @@ int DesktopWindow::RunBench(Engine& engine, std::ostream& out) {
 
 int DesktopWindow::RunGame(Engine& engine, std::ostream& err) {
     SyncSize(engine);
-    Services().screenSleep().SetKeepAwake(true);
+    engine.services().screenSleep().SetKeepAwake(true);
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
@@ -343,7 +341,7 @@ int DesktopWindow::RunGame(Engine& engine, std::ostream& err) {
         Swap();
     }
     engine.SendApplicationQuit();
-    Services().screenSleep().SetKeepAwake(false);
+    engine.services().screenSleep().SetKeepAwake(false);
     return 0;
 }
 

@@ -45,9 +45,4 @@ void ServiceLocator::Reset() {
     device_ = Device{};
 }
 
-ServiceLocator& Services() {
-    static ServiceLocator locator;
-    return locator;
-}
-
 } // namespace rh

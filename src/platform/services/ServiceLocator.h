@@ -10,10 +10,10 @@
 
 namespace rh {
 
-// The outside services, one of each, reached from anywhere through Services(). Every slot starts with
-// a null object, so headless runs and tests need no set-up; the desktop start-up installs the real ones.
-// Install services before the scene loads: replacing one drops subscriptions made on the old one (its
-// OnLocalize, for instance). Main thread only.
+// The outside services, one of each per game, reached from anywhere through Services(). Every slot starts
+// with a null object, so headless runs and tests need no set-up; the desktop start-up installs the real
+// ones. Install services before the scene loads: replacing one drops subscriptions made on the old one
+// (its OnLocalize, for instance). Used from the thread that runs its game.
 class ServiceLocator {
 public:
     ServiceLocator() { Reset(); }
@@ -39,7 +39,7 @@ public:
     void SetScreenSleep(std::unique_ptr<IScreenSleep> s);
     void SetDevice(Device d) { device_ = d; }
 
-    // Every slot back to its null object; tests call it between cases.
+    // Every slot back to its null object.
     void Reset();
 
 private:
@@ -54,8 +54,8 @@ private:
     Device device_;
 };
 
-// The process-wide locator. One per process rather than per engine: the services outlive scene and
-// engine changes, and there is one player, one browser and one analytics session.
+// The current engine context's locator (defined with EngineContext): each engine has its own, so games
+// played side by side (the economy report's seeds) never report into one another.
 ServiceLocator& Services();
 
 } // namespace rh
