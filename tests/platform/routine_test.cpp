@@ -302,6 +302,10 @@ TEST_F(RoutineTest, AnErrorInsideARoutineIsLoggedAndStopsOnlyThatRoutine) {
     EXPECT_GT(steps, 0);
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_TRUE(log.Contains("the generator ran dry")) << log.Text();
+    // Its frame goes before its guard's counter, a local of this test, does.
+    good.Stop();
+    engine->Frame(kFrame);
+    EXPECT_EQ(live, 0);
 }
 
 TEST_F(RoutineTest, ARoutineRunsOnTheObjectThatStartedItNotTheOneThatMadeIt) {

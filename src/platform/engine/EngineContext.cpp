@@ -16,7 +16,8 @@ EngineContext& ThreadContext() {
 } // namespace
 
 EngineContext::EngineContext(Engine* engine)
-    : engine_(engine), services_(std::make_unique<ServiceLocator>()) {}
+    : engine_(engine), services_(std::make_unique<ServiceLocator>()),
+      log_(std::make_shared<Log::Route>(engine ? Current().log_ : nullptr)) {}
 
 EngineContext::~EngineContext() {
     // Slots may refer to one another (a list of the objects another slot counts): the newest go first.
@@ -74,6 +75,12 @@ Input& Input::Main() {
 ServiceLocator& Services() {
     return EngineContext::Current().services();
 }
+
+namespace Log {
+const std::shared_ptr<Route>& CurrentRoute() {
+    return EngineContext::Current().log();
+}
+} // namespace Log
 
 namespace Time {
 TimeState& Current() {

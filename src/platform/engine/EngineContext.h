@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/input/Input.h"
+#include "platform/io/Log.h"
 #include "platform/time/Time.h"
 
 #include <atomic>
@@ -13,7 +14,7 @@ class Engine;
 class ServiceLocator;
 
 // What one running game owns that its code reaches without being handed it: the loop's time, the input
-// the window feeds, the outside services, and slots
+// the window feeds, the outside services, the log's route, and slots
 // for the single instances of the layers above (the game's services, for one). Every Engine owns one.
 // Code finds it as its thread's current context: an engine makes its own current while it runs a frame,
 // loads a scene, copies a template or tears down, and between frames the newest engine made on a thread
@@ -24,7 +25,8 @@ class ServiceLocator;
 // tested or used without an engine keep their state.
 class EngineContext : public std::enable_shared_from_this<EngineContext> {
 public:
-    // `engine` null: a thread's own context.
+    // `engine` null: a thread's own context. An engine's context is made on the thread that makes the
+    // engine, and its log route goes on to that thread's current one.
     explicit EngineContext(Engine* engine);
     ~EngineContext();
     EngineContext(const EngineContext&) = delete;
@@ -46,6 +48,8 @@ public:
     Input& input() { return input_; }
     // The outside services (Services()): null objects until the game installs real ones.
     ServiceLocator& services() { return *services_; }
+    // Where Log:: lines go; an engine's route ends in the route of the context it was made in.
+    const std::shared_ptr<Log::Route>& log() const { return log_; }
 
     // State a layer above keeps once per game, made on first use: `T` is a type of that layer's own (so
     // two layers never share a slot), default-constructible. Lives as long as the context.
@@ -71,6 +75,7 @@ private:
     TimeState* time_ = &ownTime_;
     Input input_;
     std::unique_ptr<ServiceLocator> services_;
+    std::shared_ptr<Log::Route> log_;
     std::vector<std::unique_ptr<LocalBase>> locals_;
 };
 

@@ -1,21 +1,8 @@
 #include "platform/io/Log.h"
 
-#include <atomic>
 #include <cstdio>
 
 namespace rh::Log {
-
-namespace {
-Sink& CurrentSink() {
-    static Sink sink;
-    return sink;
-}
-LogLevel& MinLevel() {
-    static LogLevel level = LogLevel::info;
-    return level;
-}
-std::atomic<long> errorsWritten{0};
-} // namespace
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -31,34 +18,52 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
-void Write(LogLevel level, std::string_view message) {
+Route::Route(const std::shared_ptr<Route>& parent) : parent_(parent) {
+    if (parent)
+        minimum_ = parent->minimum_;
+}
+
+void Route::Write(LogLevel level, std::string_view message) {
     if (level == LogLevel::error)
-        ++errorsWritten;
-    if (level < MinLevel())
+        ++errorsWritten_;
+    if (level < minimum_)
         return;
-    if (auto& s = CurrentSink()) {
-        s(level, message);
-        return;
+    std::shared_ptr<Route> held;
+    for (const Route* r = this; r;) {
+        if (r->sink_) {
+            r->sink_(level, message);
+            return;
+        }
+        held = r->parent_.lock();
+        r = held.get();
     }
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 
-long ErrorsWritten() {
-    return errorsWritten.load();
-}
-
-Sink SetSink(Sink sink) {
-    Sink old = std::move(CurrentSink());
-    CurrentSink() = std::move(sink);
+Sink Route::SetSink(Sink sink) {
+    Sink old = std::move(sink_);
+    sink_ = std::move(sink);
     return old;
 }
 
-void SetMinimumLevel(LogLevel level) {
-    MinLevel() = level;
+void Write(LogLevel level, std::string_view message) {
+    CurrentRoute()->Write(level, message);
 }
 
-Capture::Capture() {
-    previous_ = SetSink([this](LogLevel level, std::string_view m) {
+long ErrorsWritten() {
+    return CurrentRoute()->errorsWritten();
+}
+
+Sink SetSink(Sink sink) {
+    return CurrentRoute()->SetSink(std::move(sink));
+}
+
+void SetMinimumLevel(LogLevel level) {
+    CurrentRoute()->SetMinimumLevel(level);
+}
+
+Capture::Capture() : route_(CurrentRoute()) {
+    previous_ = CurrentRoute()->SetSink([this](LogLevel level, std::string_view m) {
         text_.append("[").append(LevelName(level)).append("] ").append(m).append("\n");
         if (level == LogLevel::error)
             ++errors_;
@@ -66,7 +71,8 @@ Capture::Capture() {
 }
 
 Capture::~Capture() {
-    SetSink(std::move(previous_));
+    if (auto route = route_.lock())
+        route->SetSink(std::move(previous_));
 }
 
 } // namespace rh::Log

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -7,10 +8,33 @@ namespace rh {
 
 enum class LogLevel { debug, info, warning, error };
 
-// The engine's one diagnostic log. Lines go to every sink; by default that is standard error.
+// The engine's one diagnostic log. A line goes to the current engine context's route: by default that
+// ends in standard error.
 namespace Log {
 
 using Sink = std::function<void(LogLevel, std::string_view)>;
+
+// Where the lines of one engine context go: its own sink when it has one, else on along the route of the
+// context that was current when it was made, and at the end standard error. So a capture set up before
+// an engine sees that engine's lines, and engines on two threads never write into one sink.
+class Route {
+public:
+    explicit Route(const std::shared_ptr<Route>& parent = nullptr);
+    void Write(LogLevel level, std::string_view message);
+    // Returns the previous own sink (empty when there was none).
+    Sink SetSink(Sink sink);
+    void SetMinimumLevel(LogLevel level) { minimum_ = level; }
+    long errorsWritten() const { return errorsWritten_; }
+
+private:
+    Sink sink_;
+    LogLevel minimum_ = LogLevel::info;
+    long errorsWritten_ = 0;
+    std::weak_ptr<Route> parent_;
+};
+
+// The current engine context's route (defined with EngineContext).
+const std::shared_ptr<Route>& CurrentRoute();
 
 void Write(LogLevel level, std::string_view message);
 inline void Debug(std::string_view m) {
@@ -26,16 +50,17 @@ inline void Error(std::string_view m) {
     Write(LogLevel::error, m);
 }
 
-// Error lines written since the process started, whatever the sink: a caller can tell whether a stage it
-// ran (a start-up, a load) reported a problem.
+// Error lines the current game has written since its engine was made, whatever the sink: a caller can
+// tell whether a stage it ran (a start-up, a load) reported a problem.
 long ErrorsWritten();
 
-// Replaces the standard-error sink (nullptr restores it). Returns the previous sink.
+// Replaces the current route's own sink (nullptr: lines go on along the route). Returns the previous one.
 Sink SetSink(Sink sink);
 void SetMinimumLevel(LogLevel level);
 const char* LevelName(LogLevel level);
 
-// Captures every line while alive; restores the previous sink afterwards. Used by tests and tools.
+// Captures every line of the current route while alive; restores that route's previous sink afterwards.
+// Used by tests and tools.
 class Capture {
 public:
     Capture();
@@ -51,6 +76,7 @@ public:
     }
 
 private:
+    std::weak_ptr<Route> route_;
     Sink previous_;
     std::string text_;
     int errors_ = 0;

@@ -11,7 +11,8 @@ LogFile::LogFile(const std::filesystem::path& file)
     if (!out_->good())
         return;
     auto out = out_;
-    previous_ = Log::SetSink([out](LogLevel level, std::string_view m) {
+    route_ = Log::CurrentRoute();
+    previous_ = Log::CurrentRoute()->SetSink([out](LogLevel level, std::string_view m) {
         std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(m.size()), m.data());
         // Stamped with the real clock: the file is read by people, against their own watch.
         *out << SystemClock().UtcNow().ToIsoString() << " [" << Log::LevelName(level) << "] " << m << '\n';
@@ -20,8 +21,8 @@ LogFile::LogFile(const std::filesystem::path& file)
 }
 
 LogFile::~LogFile() {
-    if (out_ && out_->good())
-        Log::SetSink(std::move(previous_));
+    if (auto route = route_.lock())
+        route->SetSink(std::move(previous_));
 }
 
 } // namespace rh

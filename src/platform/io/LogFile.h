@@ -8,7 +8,8 @@
 namespace rh {
 
 // Sends the log to standard error and appends it to a file (the player's `railhaven.log`), so a report
-// of a problem can come with what the game said. The previous sink comes back when this is destroyed.
+// of a problem can come with what the game said. It serves the route that was current when it was made
+// (its engine's); the previous sink comes back there when this is destroyed.
 class LogFile {
 public:
     explicit LogFile(const std::filesystem::path& file);
@@ -19,6 +20,7 @@ public:
 
 private:
     std::shared_ptr<std::ofstream> out_;
+    std::weak_ptr<Log::Route> route_;
     Log::Sink previous_;
 };
 
