@@ -47,7 +47,7 @@ protected:
         EngineOptions o;
         o.contentDir = content_;
         o.simulatedClock = true;
-        o.seed = 7;
+        o.seed = 1;
         engine_ = std::make_unique<Engine>(o);
         AddPlatformSystems(*engine_);
         return *engine_;

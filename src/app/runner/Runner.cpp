@@ -12,7 +12,6 @@
 #include "platform/io/Log.h"
 #include "platform/io/LogFile.h"
 #include "platform/services/Preferences.h"
-#include "platform/services/Random.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Printable.h"
@@ -209,7 +208,6 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
     AddPlatformSystems(*engine_, std::move(backends));
-    Random::Global().Seed(options_.seed);
     auto dir = ResolveDataDirectory(options_.dataDir);
     if (!dir.Ok()) {
         // The camp can still be played; nothing the player owns is touched.

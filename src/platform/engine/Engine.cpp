@@ -30,7 +30,7 @@ void AddCompensated(double& sum, double& error, double x) {
 } // namespace
 
 Engine::Engine(EngineOptions options)
-    : context_(std::make_shared<EngineContext>(this)), options_(std::move(options)),
+    : context_(std::make_shared<EngineContext>(this, options.seed)), options_(std::move(options)),
       time_(context_->ownTime()) {
     if (EngineContext* before = EngineContext::SwapCurrent(context_.get()))
         previousContext_ = before->weak_from_this();

@@ -36,6 +36,7 @@ struct EngineOptions {
     // Headless runs and tests: a simulated clock that moves only with the loop, starting here.
     bool simulatedClock = false;
     std::optional<DateTime> simulatedStartUtc;
+    // Seeds the engine's random numbers (Random::Global() while it runs).
     std::uint64_t seed = 0;
 };
 
@@ -65,6 +66,7 @@ public:
     EngineContext& context() { return *context_; }
     Input& input() { return context_->input(); }
     ServiceLocator& services() { return context_->services(); }
+    Random& random() { return context_->random(); }
     Scene& scene() { return *scene_; }
     TimeState& time() { return time_; }
     RoutineScheduler& routines() { return routines_; }

@@ -10,14 +10,15 @@ namespace {
 thread_local EngineContext* tCurrent = nullptr;
 
 EngineContext& ThreadContext() {
-    thread_local std::shared_ptr<EngineContext> own = std::make_shared<EngineContext>(nullptr);
+    thread_local std::shared_ptr<EngineContext> own = std::make_shared<EngineContext>(nullptr, std::nullopt);
     return *own;
 }
 } // namespace
 
-EngineContext::EngineContext(Engine* engine)
+EngineContext::EngineContext(Engine* engine, std::optional<std::uint64_t> seed)
     : engine_(engine), services_(std::make_unique<ServiceLocator>()),
-      log_(std::make_shared<Log::Route>(engine ? Current().log_ : nullptr)) {}
+      log_(std::make_shared<Log::Route>(engine ? Current().log_ : nullptr)),
+      random_(seed ? *seed : Random::UnpredictableSeed()) {}
 
 EngineContext::~EngineContext() {
     // Slots may refer to one another (a list of the objects another slot counts): the newest go first.
@@ -74,6 +75,10 @@ Input& Input::Main() {
 
 ServiceLocator& Services() {
     return EngineContext::Current().services();
+}
+
+Random& Random::Global() {
+    return EngineContext::Current().random();
 }
 
 namespace Log {

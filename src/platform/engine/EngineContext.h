@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
+#include "platform/services/Random.h"
 #include "platform/time/Time.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rh {
@@ -14,7 +17,7 @@ class Engine;
 class ServiceLocator;
 
 // What one running game owns that its code reaches without being handed it: the loop's time, the input
-// the window feeds, the outside services, the log's route, and slots
+// the window feeds, the outside services, the log's route, the random numbers, and slots
 // for the single instances of the layers above (the game's services, for one). Every Engine owns one.
 // Code finds it as its thread's current context: an engine makes its own current while it runs a frame,
 // loads a scene, copies a template or tears down, and between frames the newest engine made on a thread
@@ -26,8 +29,9 @@ class ServiceLocator;
 class EngineContext : public std::enable_shared_from_this<EngineContext> {
 public:
     // `engine` null: a thread's own context. An engine's context is made on the thread that makes the
-    // engine, and its log route goes on to that thread's current one.
-    explicit EngineContext(Engine* engine);
+    // engine, and its log route goes on to that thread's current one. `seed` seeds the random numbers;
+    // without one they are seeded unpredictably.
+    EngineContext(Engine* engine, std::optional<std::uint64_t> seed);
     ~EngineContext();
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
@@ -50,6 +54,8 @@ public:
     ServiceLocator& services() { return *services_; }
     // Where Log:: lines go; an engine's route ends in the route of the context it was made in.
     const std::shared_ptr<Log::Route>& log() const { return log_; }
+    // Random::Global(): one generator per game, so a seed gives the same game beside any other.
+    Random& random() { return random_; }
 
     // State a layer above keeps once per game, made on first use: `T` is a type of that layer's own (so
     // two layers never share a slot), default-constructible. Lives as long as the context.
@@ -76,6 +82,7 @@ private:
     Input input_;
     std::unique_ptr<ServiceLocator> services_;
     std::shared_ptr<Log::Route> log_;
+    Random random_;
     std::vector<std::unique_ptr<LocalBase>> locals_;
 };
 

@@ -6,19 +6,16 @@
 
 namespace rh {
 
-Random& Random::Global() {
-    static Random global([] {
-        std::uint64_t seed =
-            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        try {
-            std::random_device device;
-            seed ^= (static_cast<std::uint64_t>(device()) << 32) | device();
-        } catch (...) {
-            // No entropy source: the clock alone still differs from run to run.
-        }
-        return seed;
-    }());
-    return global;
+std::uint64_t Random::UnpredictableSeed() {
+    std::uint64_t seed =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        seed ^= (static_cast<std::uint64_t>(device()) << 32) | device();
+    } catch (...) {
+        // No entropy source: the clock alone still differs from run to run.
+    }
+    return seed;
 }
 
 void Random::Seed(std::uint64_t seed, std::uint64_t stream) {

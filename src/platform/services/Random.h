@@ -13,8 +13,11 @@ public:
 
     explicit Random(std::uint64_t seed = 0, std::uint64_t stream = DefaultStream) { Seed(seed, stream); }
 
-    // The process-wide generator. Seeded unpredictably at first use; the engine reseeds it from --seed.
+    // The current engine context's generator (defined with EngineContext): an engine's is seeded from its
+    // seed (--seed), a thread without an engine gets one seeded unpredictably.
     static Random& Global();
+    // A seed that differs from run to run: the clock mixed with the system's entropy source.
+    static std::uint64_t UnpredictableSeed();
 
     void Seed(std::uint64_t seed, std::uint64_t stream = DefaultStream);
 
