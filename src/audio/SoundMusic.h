@@ -8,7 +8,7 @@ namespace rh {
 // back end lands, it remembers what was asked of it so headless runs and tests can see it.
 class SoundMusic : public MainRefs, public ISoundMusic {
 public:
-    static inline Ref<SoundMusic> shared;
+    static inline ServiceSlot<SoundMusic> shared;
     static constexpr int kExecutionOrder = 100;
 
     bool isSoundEnable = true;

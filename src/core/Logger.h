@@ -9,7 +9,7 @@ namespace rh {
 // A diagnostic log for one stream of messages (the save service logs its steps with "SavingManager").
 class Logger : public MainRefs {
 public:
-    static inline Ref<Logger> shared;
+    static inline ServiceSlot<Logger> shared;
     static constexpr int kExecutionOrder = 100;
 
     bool isLoggingEnable = false;

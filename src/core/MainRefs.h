@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/Ref.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
 
@@ -24,6 +25,23 @@ class ISoundMusic;
 class GoldenDropHandler;
 class AnalyticsEventReporter;
 class GameEventsManager;
+
+// A service's class-wide `shared` slot. It holds nothing itself: the instance is kept in the current
+// engine context, so each game has its own services and they go with its engine.
+template <class T> class ServiceSlot {
+public:
+    T* Get() const { return Cell().Get(); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    Ref<T> ref() const { return Cell(); }
+    void Set(Ref<T> instance) const { Cell() = std::move(instance); }
+
+private:
+    struct Held {
+        Ref<T> instance;
+    };
+    static Ref<T>& Cell() { return EngineContext::Current().Local<Held>().instance; }
+};
 
 // Base of nearly every game component: a reference to each of the scene's services. Code reads a
 // service through Get<T>() (field, else the service's slot), never through the fields or slots directly.

@@ -7,7 +7,7 @@
 namespace rh {
 
 template <class T> void AnnounceService(T* self) {
-    T::shared = self->template RefAs<T>();
+    T::shared.Set(self->template RefAs<T>());
     // The registry may not be created yet when another service wakes: look it up in the scene.
     IReadyRegistry* registry =
         self->gameObject().scene() ? self->scene().template FindObjectOfType<IReadyRegistry>() : nullptr;

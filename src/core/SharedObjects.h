@@ -11,7 +11,7 @@ namespace rh {
 // The scene's templates of world-space panels, loot piles and drops, and its icons.
 class SharedObjects : public MainRefs {
 public:
-    static inline Ref<SharedObjects> shared;
+    static inline ServiceSlot<SharedObjects> shared;
     static constexpr int kExecutionOrder = 100;
 
     TemplateRef uiPanelPrefab;

@@ -6,7 +6,7 @@ namespace rh {
 // Runs expeditions: sends vehicles with survivors away and brings them back with loot.
 class ExpeditionTransportManager : public AbstractTransportManager {
 public:
-    static inline Ref<ExpeditionTransportManager> shared;
+    static inline ServiceSlot<ExpeditionTransportManager> shared;
     static constexpr int kExecutionOrder = 100;
 
     void Awake() override;

@@ -28,7 +28,7 @@ class RequiredResourcesSO;
 // player what can be opened, and finishes every opening (explosion, sound, save, event).
 class ClickablesContainersHandler : public MainRefs {
 public:
-    static inline Ref<ClickablesContainersHandler> shared;
+    static inline ServiceSlot<ClickablesContainersHandler> shared;
     static constexpr int kExecutionOrder = 100; // services wake after the components they serve
 
     // A highlight that blinks while an opening is ordered and nobody has arrived yet.

@@ -23,7 +23,7 @@ struct ResourceManagerParams;
 // reports with its next piece of work.
 class ResourceManager : public MainRefs {
 public:
-    static inline Ref<ResourceManager> shared;
+    static inline ServiceSlot<ResourceManager> shared;
     static constexpr int kExecutionOrder = 100; // services wake after the components they serve
 
     std::unique_ptr<ICollectSomething> collectSomething;

@@ -15,7 +15,7 @@ class GameObject;
 // player did something.
 class Tutorial : public MainRefs {
 public:
-    static inline Ref<Tutorial> shared;
+    static inline ServiceSlot<Tutorial> shared;
     static constexpr int kExecutionOrder = 100; // services wake after the components they serve
 
     // One tag per authored step, in play order; a step without a name has an empty tag.

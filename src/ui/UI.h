@@ -28,7 +28,7 @@ class SharedObjects;
 // panels that follow things in the world.
 class UI : public MainRefs {
 public:
-    static inline Ref<UI> shared;
+    static inline ServiceSlot<UI> shared;
     static constexpr int kExecutionOrder = 100; // services wake after the components they serve
 
     Ref<GameObject> craftPanel;

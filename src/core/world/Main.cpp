@@ -15,7 +15,7 @@
 namespace rh {
 
 void Main::Awake() {
-    shared = RefAs<Main>();
+    shared.Set(RefAs<Main>());
     AddReadySharedObject(this);
     craftObjectsList.clear();
     if (GameObject* folder = craftFolder.Get()) {

@@ -45,7 +45,7 @@ public:
 // reports ready and the scene initialises.
 class Main : public MainRefs, public IReadyRegistry {
 public:
-    static inline Ref<Main> shared;
+    static inline ServiceSlot<Main> shared;
     static constexpr int kExecutionOrder = -100;
     // The highest level a craft item, a source or a skill takes; a save's levels outside 0..kMaxLevel are
     // clamped when it is restored, and prices of higher levels are those of kMaxLevel.

@@ -5,20 +5,20 @@
 namespace rh {
 
 void MainRefs::SetRefs() {
-    main = Main::shared;
-    resourceManager = ResourceManager::shared;
-    ui = UI::shared;
-    tutorial = Tutorial::shared;
-    expeditionTransportManager = ExpeditionTransportManager::shared;
-    adsHandler = AdsHandler::shared;
-    logger = Logger::shared;
-    sharedObjects = SharedObjects::shared;
-    clickablesContainersHandler = ClickablesContainersHandler::shared;
-    expeditionHandler = ExpeditionHandler::shared;
-    soundMusic = SoundMusic::shared;
-    goldenDropHandler = GoldenDropHandler::shared;
-    appYAnalytics = AnalyticsEventReporter::shared;
-    gameEventsManager = GameEventsManager::shared;
+    main = Main::shared.ref();
+    resourceManager = ResourceManager::shared.ref();
+    ui = UI::shared.ref();
+    tutorial = Tutorial::shared.ref();
+    expeditionTransportManager = ExpeditionTransportManager::shared.ref();
+    adsHandler = AdsHandler::shared.ref();
+    logger = Logger::shared.ref();
+    sharedObjects = SharedObjects::shared.ref();
+    clickablesContainersHandler = ClickablesContainersHandler::shared.ref();
+    expeditionHandler = ExpeditionHandler::shared.ref();
+    soundMusic = SoundMusic::shared.ref();
+    goldenDropHandler = GoldenDropHandler::shared.ref();
+    appYAnalytics = AnalyticsEventReporter::shared.ref();
+    gameEventsManager = GameEventsManager::shared.ref();
 }
 
 namespace {
