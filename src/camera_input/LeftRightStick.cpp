@@ -10,13 +10,18 @@
 
 namespace rh {
 
+LeftRightStick::Values& LeftRightStick::Shared() {
+    return EngineContext::Current().Local<Values>();
+}
+
 Vector2 LeftRightStick::Screen() const {
     EventSystem* es = EventSystem::Of(engine());
     return es ? es->ScreenSize() : Vector2(540, 960);
 }
 
 void LeftRightStick::Start() {
-    i1 = i2 = -1;
+    Values& v = Shared();
+    v.i1 = v.i2 = -1;
     const Vector2 s = Screen();
     stickWidth = static_cast<float>(static_cast<int>(s.x) / 3);
     stickUpMargin = s.y - 0.18f * s.y;
@@ -41,9 +46,10 @@ Vector2 LeftRightStick::SetStickLeftPointPosition(Vector2 screenPos) {
 }
 
 void LeftRightStick::ReleaseLeft() {
-    i1 = -1;
-    notAnyMove = false;
-    touchPoint = touchDiff = deltaPositionLeft = remapedLeftTouchDiff = {};
+    Values& v = Shared();
+    v.i1 = -1;
+    v.notAnyMove = false;
+    touchPoint = v.touchDiff = v.deltaPositionLeft = v.remapedLeftTouchDiff = {};
     if (RectTransform* knob = stickLeftPointTr.Get())
         knob->anchoredPosition = {};
     dist = 0.0f;
@@ -54,13 +60,16 @@ void LeftRightStick::CompTest() {
         return;
     const Input& in = Input::Main();
     if (in.GetMouseButton(0))
-        remapedLeftTouchDiff = SetStickLeftPointPosition(in.mousePosition());
+        Shared().remapedLeftTouchDiff = SetStickLeftPointPosition(in.mousePosition());
     else if (in.GetMouseButtonUp(0))
         ReleaseLeft();
 }
 
 void LeftRightStick::Update() {
     CompTest();
+    Values& v = Shared();
+    int& i1 = v.i1;
+    int& i2 = v.i2;
     const Input& in = Input::Main();
     touchArr.assign(in.touches().begin(), in.touches().end());
     const float width = Screen().x;
@@ -71,25 +80,25 @@ void LeftRightStick::Update() {
         if (p.x > width - stickWidth)
             i2 = i;
         if (p.x >= stickWidth && p.x <= width - stickWidth && i1 < 0 && i2 < 0)
-            notAnyMove = false;
+            v.notAnyMove = false;
     }
     if (i1 >= 0 && i1 < static_cast<int>(touchArr.size())) {
         const Touch& t = touchArr[static_cast<size_t>(i1)];
         if (t.phase == TouchPhase::Began)
             touchPoint = t.position;
         else if (t.phase == TouchPhase::Moved)
-            remapedLeftTouchDiff = SetStickLeftPointPosition(t.position);
+            v.remapedLeftTouchDiff = SetStickLeftPointPosition(t.position);
         else if (t.phase == TouchPhase::Ended)
             ReleaseLeft();
     }
     if (i2 >= 0 && i2 < static_cast<int>(touchArr.size())) {
         const Touch& t = touchArr[static_cast<size_t>(i2)];
         if (t.phase == TouchPhase::Moved) {
-            deltaPositonRight = t.deltaPosition;
+            v.deltaPositonRight = t.deltaPosition;
         } else if (t.phase == TouchPhase::Ended) {
             i2 = -1;
-            notAnyMove = false;
-            deltaPositonRight = {};
+            v.notAnyMove = false;
+            v.deltaPositonRight = {};
         }
     }
 }

@@ -12,27 +12,32 @@ namespace rh {
 class RectTransform;
 
 // A self-contained pair of virtual sticks: a finger in the left third of the screen (below its top 18 %)
-// drives a knob inside a ring, a finger in the right third gives a look delta. The results are shared
-// values; nothing else in the game reads them.
+// drives a knob inside a ring, a finger in the right third gives a look delta. The results are values
+// shared by every stick of a game (Shared()); nothing else in the game reads them.
 class LeftRightStick : public Component {
 public:
+    struct Values {
+        Vector2 touchDiff;
+        Vector2 remapedLeftTouchDiff;
+        Vector2 rotXY;
+        int i1 = -1;
+        int i2 = -1;
+        bool notAnyMove = false;
+        bool enableRotation = true;
+        bool enableTranslation = true;
+        Vector2 deltaPositonRight;
+        Vector2 deltaPositionLeft;
+    };
+    // The current game's values.
+    static Values& Shared();
+
     Ref<RectTransform> stickLeftPointTr; // the knob, a child of the ring centred on it
     Ref<RectTransform> stickLeftRingTr;
     Vector2 touchPoint;
-    static inline Vector2 touchDiff;
-    static inline Vector2 remapedLeftTouchDiff;
-    static inline Vector2 rotXY;
-    static inline int i1 = -1;
-    static inline int i2 = -1;
     float dist = 0.0f;
     std::vector<Touch> touchArr;
-    static inline bool notAnyMove = false;
     float stickWidth = 0.0f;
     float stickUpMargin = 0.0f;
-    static inline bool enableRotation = true;
-    static inline bool enableTranslation = true;
-    static inline Vector2 deltaPositonRight;
-    static inline Vector2 deltaPositionLeft;
     float r = 100.0f;
     bool compTest = false;
 

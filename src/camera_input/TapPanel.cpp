@@ -23,7 +23,18 @@ void TapPanel::OnPointerClick(PointerEventData& eventData) {
 
 void TapPanel::OnDrag(PointerEventData&) {}
 
+namespace {
+struct LastTap {
+    Ref<GameObject> object;
+};
+} // namespace
+
+Ref<GameObject>& TapPanel::LastTapped() {
+    return EngineContext::Current().Local<LastTap>().object;
+}
+
 GameObject* TapPanel::TapWorld(Vector2 screen) {
+    Ref<GameObject>& lastTapped = LastTapped();
     lastTapped.Reset();
     Main* main = SharedService<Main>();
     Camera* cam = main ? main->mainCamera.Get() : nullptr;

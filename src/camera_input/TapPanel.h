@@ -21,8 +21,8 @@ public:
     // The world tap at `screen` (pixels): ray, then the reactions of the object hit. Returns that
     // object, or null when the ray hit nothing. Also the runner's way to the world when no UI is shown.
     static GameObject* TapWorld(Vector2 screen);
-    // What the latest world tap hit (gone once that object is), for the runner's report.
-    static inline Ref<GameObject> lastTapped;
+    // What the current game's latest world tap hit (gone once that object is), for the runner's report.
+    static Ref<GameObject>& LastTapped();
 };
 
 } // namespace rh

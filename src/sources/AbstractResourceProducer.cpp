@@ -4,6 +4,7 @@
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/scene/Transform.h"
 #include "sources/IResourceProducerExtention.h"
 #include "survivors/ResourceManager.h"
@@ -31,21 +32,20 @@ std::optional<std::string> NearestId(const GameObject* obj) {
 } // namespace
 
 namespace {
-// Main thread only, like every scene object.
-std::vector<AbstractResourceProducer*>& LiveProducers() {
-    static std::vector<AbstractResourceProducer*> live;
-    return live;
-}
+// One list per game, kept in its engine context.
+struct LiveProducers {
+    std::vector<AbstractResourceProducer*> list;
+};
 } // namespace
 
-AbstractResourceProducer::AbstractResourceProducer() {
-    auto& live = LiveProducers();
-    liveIndex_ = live.size();
-    live.push_back(this);
+AbstractResourceProducer::AbstractResourceProducer()
+    : live_(&EngineContext::Current().Local<LiveProducers>().list) {
+    liveIndex_ = live_->size();
+    live_->push_back(this);
 }
 
 AbstractResourceProducer::~AbstractResourceProducer() {
-    auto& live = LiveProducers();
+    auto& live = *live_;
     // Swap-remove keeps construction and destruction constant-time in camps with thousands of sources.
     live[liveIndex_] = live.back();
     live[liveIndex_]->liveIndex_ = liveIndex_;
@@ -53,7 +53,7 @@ AbstractResourceProducer::~AbstractResourceProducer() {
 }
 
 const std::vector<AbstractResourceProducer*>& AbstractResourceProducer::Live() {
-    return LiveProducers();
+    return EngineContext::Current().Local<LiveProducers>().list;
 }
 
 void AbstractResourceProducer::Start() {

@@ -44,7 +44,8 @@ public:
     AbstractResourceProducer();
     ~AbstractResourceProducer() override;
 
-    // Every source that exists, active or not: survivors choose among them without scanning the scene.
+    // Every source of the current game, active or not (templates' too): survivors choose among them
+    // without scanning the scene.
     static const std::vector<AbstractResourceProducer*>& Live();
 
     // Registers the source when it starts enabled (authored or restored).
@@ -118,6 +119,8 @@ private:
     void EmptyIfNothingLeft();
 
     RoutineHandle registration_;
+    // The list of the game this source was made in, and its place there.
+    std::vector<AbstractResourceProducer*>* live_ = nullptr;
     std::size_t liveIndex_ = 0;
 };
 

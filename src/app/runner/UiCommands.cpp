@@ -99,7 +99,7 @@ bool TapScreen(Runner& r, const std::vector<std::string>& a) {
         return false;
     const Vector2 at{Number(a[0]), Number(a[1])};
     Graphic* top = es->Raycast(at);
-    TapPanel::lastTapped.Reset();
+    TapPanel::LastTapped().Reset();
     es->PointerDown(kRunnerFinger, at);
     es->PointerUp(kRunnerFinger, at);
     if (top && !top->worldSurface) {
@@ -112,7 +112,7 @@ bool TapScreen(Runner& r, const std::vector<std::string>& a) {
     if (!top)
         TapPanel::TapWorld(at);
     r.out() << "tap-screen " << Num(at.x) << "," << Num(at.y) << ": world "
-            << PathOf(TapPanel::lastTapped.Get())
+            << PathOf(TapPanel::LastTapped().Get())
             << (top ? " (through " + PathOf(&top->gameObject()) + ")" : "") << "\n";
     return true;
 }
