@@ -93,15 +93,16 @@ void RegisterBuiltInCommands() {
 } // namespace
 
 void RegisterEverything() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    RegisterGameTypes();
-    RegisterBuiltInCommands();
-    RegisterEconomyCommands();
-    RegisterPersistenceCommands();
-    RegisterUiCommands();
+    // Once, even when runners start on several threads at once; the tables are only read afterwards.
+    static const bool registered = [] {
+        RegisterGameTypes();
+        RegisterBuiltInCommands();
+        RegisterEconomyCommands();
+        RegisterPersistenceCommands();
+        RegisterUiCommands();
+        return true;
+    }();
+    (void)registered;
 }
 
 void Runner::AddCommand(const std::string& name, RunnerCommand command) {

@@ -110,7 +110,8 @@ private:
     void Report(std::ostream& err, const std::string& message) const;
 };
 
-// Registers the game's component types and the runner's commands once per process.
+// Registers the game's component types and the runner's commands once per process; safe to call from
+// several threads at once.
 void RegisterEverything();
 
 } // namespace rh

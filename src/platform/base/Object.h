@@ -2,6 +2,7 @@
 #include "platform/base/ObjectPool.h"
 #include "platform/base/Ref.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@ namespace rh {
 // Base of everything the scene owns. Carries the liveness token that weak references share.
 class Object {
 public:
-    Object() : life_(std::make_shared<LifeToken>()), instanceId_(++nextInstanceId_) {}
+    Object()
+        : life_(std::make_shared<LifeToken>()),
+          instanceId_(nextInstanceId_.fetch_add(1, std::memory_order_relaxed) + 1) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -36,7 +39,9 @@ private:
     std::shared_ptr<LifeToken> life_;
     std::int64_t instanceId_;
     bool destroyRequested_ = false;
-    static inline std::int64_t nextInstanceId_ = 0;
+    // Shared by every game of the process, so an id never stands for two objects; each game's own
+    // objects still count up in the order they were made, which is all that orders by id rely on.
+    static inline std::atomic<std::int64_t> nextInstanceId_{0};
 };
 
 // A weak reference to any object.

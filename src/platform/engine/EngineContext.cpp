@@ -77,6 +77,15 @@ ServiceLocator& Services() {
     return EngineContext::Current().services();
 }
 
+// The scene graph asks for the current game's structure epoch.
+std::uint64_t GameObject::StructureEpoch() {
+    return EngineContext::Current().structureEpoch;
+}
+
+void GameObject::StructureChanged() {
+    ++EngineContext::Current().structureEpoch;
+}
+
 Random& Random::Global() {
     return EngineContext::Current().random();
 }

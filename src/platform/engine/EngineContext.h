@@ -57,6 +57,9 @@ public:
     // Random::Global(): one generator per game, so a seed gives the same game beside any other.
     Random& random() { return random_; }
 
+    // Counts changes to the structure of the game's objects (GameObject::StructureChanged()).
+    std::uint64_t structureEpoch = 0;
+
     // State a layer above keeps once per game, made on first use: `T` is a type of that layer's own (so
     // two layers never share a slot), default-constructible. Lives as long as the context.
     template <class T> T& Local();

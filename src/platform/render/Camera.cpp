@@ -9,18 +9,18 @@
 namespace rh {
 
 namespace {
-int& DefaultWidth() {
-    static int w = Camera::kDefaultPixelWidth;
-    return w;
-}
-int& DefaultHeight() {
-    static int h = Camera::kDefaultPixelHeight;
-    return h;
+// One per game: the size its window (or runner) draws at.
+struct DefaultPixelSize {
+    int width = Camera::kDefaultPixelWidth;
+    int height = Camera::kDefaultPixelHeight;
+};
+DefaultPixelSize& Defaults() {
+    return EngineContext::Current().Local<DefaultPixelSize>();
 }
 constexpr float kMinDepth = 1e-6f;
 } // namespace
 
-Camera::Camera() : pixelWidth_(DefaultWidth()), pixelHeight_(DefaultHeight()) {}
+Camera::Camera() : pixelWidth_(Defaults().width), pixelHeight_(Defaults().height) {}
 
 void Camera::SetPixelSize(int width, int height) {
     pixelWidth_ = std::max(width, 1);
@@ -28,8 +28,8 @@ void Camera::SetPixelSize(int width, int height) {
 }
 
 void Camera::SetDefaultPixelSize(int width, int height) {
-    DefaultWidth() = std::max(width, 1);
-    DefaultHeight() = std::max(height, 1);
+    Defaults().width = std::max(width, 1);
+    Defaults().height = std::max(height, 1);
 }
 
 float Camera::HalfHeight() const {

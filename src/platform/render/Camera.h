@@ -34,7 +34,7 @@ public:
     // Set by the window or the runner; sizes below one pixel read as one.
     void SetPixelSize(int width, int height);
     float aspect() const { return static_cast<float>(pixelWidth_) / static_cast<float>(pixelHeight_); }
-    // The size new cameras start with; the window keeps it equal to its drawable size.
+    // The size the current game's new cameras start with; the window keeps it equal to its drawable size.
     static void SetDefaultPixelSize(int width, int height);
 
     Vector3 WorldToViewportPoint(Vector3 world) const;

@@ -32,10 +32,11 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
 
-    // Counts every change to any object's children, components, active flag or pending destroys, so a
-    // walker that keeps what it found under an object (the UI layout) knows when to look again.
-    static std::uint64_t StructureEpoch() { return structureEpoch_; }
-    static void StructureChanged() { ++structureEpoch_; }
+    // Counts every change to any object's children, components, active flag or pending destroys in the
+    // current game, so a walker that keeps what it found under an object (the UI layout) knows when to
+    // look again. Kept by the engine context (defined with it).
+    static std::uint64_t StructureEpoch();
+    static void StructureChanged();
     void SetActive(bool on);
 
     // Survives a scene change.
@@ -106,7 +107,6 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
-    static inline std::uint64_t structureEpoch_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false; // true only once in a scene and active up to the root
     bool dontDestroyOnLoad_ = false;

@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <typeinfo>
 
 namespace rh {
@@ -12,9 +13,12 @@ namespace rh {
 RectTransform* RectTransform::Of(const GameObject& obj) {
     // The layout pass asks this of every element every frame: the registered type is one pointer to
     // compare, where a type-info comparison compares names.
-    static const ComponentType* registered = nullptr;
-    if (!registered)
+    static std::atomic<const ComponentType*> known{nullptr};
+    const ComponentType* registered = known.load(std::memory_order_relaxed);
+    if (!registered) {
         registered = TypeRegistry::Instance().FindComponent(std::type_index(typeid(RectTransform)));
+        known.store(registered, std::memory_order_relaxed);
+    }
     for (const auto& c : obj.Components()) {
         const bool match =
             registered && c->type() ? c->type() == registered : typeid(*c) == typeid(RectTransform);
