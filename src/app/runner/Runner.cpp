@@ -325,6 +325,10 @@ bool Runner::Execute(const std::string& line, std::ostream& out, std::ostream& e
 
 bool Runner::Execute(const CommandCall& call, std::ostream& out, std::ostream& err) {
     out_ = &out;
+    // Commands reach into the game between frames: in this runner's game, whichever ran last here.
+    std::optional<ContextScope> scope;
+    if (engine_)
+        scope.emplace(engine_->context());
     std::ostringstream cmdErr;
     err_ = &cmdErr;
     const bool ok = call.command->run(*this, call.args);

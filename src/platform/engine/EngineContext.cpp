@@ -3,6 +3,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/ServiceLocator.h"
 
+#include <atomic>
+
 namespace rh {
 
 namespace {

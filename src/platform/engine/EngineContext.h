@@ -4,7 +4,6 @@
 #include "platform/services/Random.h"
 #include "platform/time/Time.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,8 +16,8 @@ class Engine;
 class ServiceLocator;
 
 // What one running game owns that its code reaches without being handed it: the loop's time, the input
-// the window feeds, the outside services, the log's route, the random numbers, and slots
-// for the single instances of the layers above (the game's services, for one). Every Engine owns one.
+// the window feeds, the outside services, the log's route, the random numbers, and slots for the single
+// instances of the layers above (the game's services, for one). Every Engine owns one.
 // Code finds it as its thread's current context: an engine makes its own current while it runs a frame,
 // loads a scene, copies a template or tears down, and between frames the newest engine made on a thread
 // stays current there. So two engines can play side by side on one thread, or at once on two, and
