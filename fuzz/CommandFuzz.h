@@ -167,7 +167,7 @@ private:
         // What outlives a level in this process goes back to how a launch finds it.
         Services().SetLocalisation(nullptr);
         Input::Main().Reset();
-        TapPanel::lastTapped.Reset();
+        TapPanel::LastTapped().Reset();
         std::filesystem::remove_all(dataDir_, ec);
     }
 
