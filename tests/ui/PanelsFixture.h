@@ -53,8 +53,10 @@ protected:
             "crowbarName": "Crowbar", "crateName": "Crate", "lockedCrateName": "Locked crate"})");
         WriteContent("localisation/ru.json", R"({"Open": "Открыть", "Need": "Нужно", "Level": "Уровень",
             "crowbarName": "Лом", "crateName": "Ящик", "lockedCrateName": "Запертый ящик"})");
-        auto tables = TableLocalisation::Open(content_ / "localisation", "en");
+        std::vector<std::string> problems;
+        auto tables = TableLocalisation::Open(content_ / "localisation", "en", &problems);
         ASSERT_TRUE(tables);
+        ASSERT_EQ(problems, std::vector<std::string>{});
         rh::Services().SetLocalisation(std::move(tables));
     }
     void TearDown() override {
