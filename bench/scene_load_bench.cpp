@@ -1,10 +1,15 @@
-// Loading a large scene: 10,000 objects with 20,000 components (fields of every common kind and
-// references between objects, half of them forward). Goal: under 150 ms.
+// Loading a large scene: N objects with 2N components (fields of every common kind and references between
+// objects, half of them forward), at 10,000 objects and at 200,000 (near the 250,000 a scene may make).
+// Goals: 10,000 objects under 150 ms; 200,000 in proportion (under 3 s), from parsed JSON or from the
+// file, and replacing a loaded scene of 200,000 objects by the next in proportion too (no step that
+// grows with the square of the scene).
 #include "platform/engine/Engine.h"
 #include "platform/reflect/TypeRegistry.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -39,19 +44,17 @@ public:
     }
 };
 
-constexpr int kObjects = 10'000;
-
 void Register() {
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<BenchMover>("BenchMover");
     r.RegisterComponent<BenchStore>("BenchStore");
 }
 
-Json MakeScene() {
+Json MakeScene(int objectCount) {
     Json objects = Json::array();
-    for (int i = 0; i < kObjects; ++i) {
-        std::string next = "Obj" + std::to_string((i + 1) % kObjects);
-        std::string prev = "Obj" + std::to_string((i + kObjects - 1) % kObjects);
+    for (int i = 0; i < objectCount; ++i) {
+        std::string next = "Obj" + std::to_string((i + 1) % objectCount);
+        std::string prev = "Obj" + std::to_string((i + objectCount - 1) % objectCount);
         objects.push_back({{"name", "Obj" + std::to_string(i)},
                            {"position", {i * 0.5, 0, -i * 0.25}},
                            {"components",
@@ -75,9 +78,14 @@ EngineOptions Options() {
     return o;
 }
 
+void Count(benchmark::State& state) {
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["components"] = 2.0 * static_cast<double>(state.range(0));
+}
+
 void BM_LoadSceneFromParsedJson(benchmark::State& state) {
     Register();
-    Json doc = MakeScene();
+    Json doc = MakeScene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>(Options());
@@ -90,28 +98,55 @@ void BM_LoadSceneFromParsedJson(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["objects"] = kObjects;
-    state.counters["components"] = 2 * kObjects;
+    Count(state);
 }
-BENCHMARK(BM_LoadSceneFromParsedJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSceneFromParsedJson)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadSceneFromText(benchmark::State& state) {
+// Through the file reader the game uses: reading, parsing within the limits, counting, building.
+void BM_LoadSceneFromFile(benchmark::State& state) {
     Register();
-    std::string text = MakeScene().dump();
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("rh-scene-load-bench-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << MakeScene(static_cast<int>(state.range(0))).dump();
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>(Options());
         state.ResumeTiming();
-        LoadResult r = engine->LoadSceneJson(Json::parse(text), "big.json", "Big");
+        LoadResult r = engine->LoadSceneFile(file, "Big");
+        benchmark::DoNotOptimize(r);
+        state.PauseTiming();
+        if (!r.ok())
+            state.SkipWithError(r.errors.front().c_str());
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    std::filesystem::remove(file);
+    Count(state);
+}
+BENCHMARK(BM_LoadSceneFromFile)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+// Loading the next scene over a loaded one: the old scene's teardown.
+void BM_ReplaceLoadedScene(benchmark::State& state) {
+    Register();
+    Json doc = MakeScene(static_cast<int>(state.range(0)));
+    const Json empty = {{"objects", Json::array()}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>(Options());
+        engine->LoadSceneJson(doc, "big.json", "Big");
+        engine->Frame(0.0);
+        state.ResumeTiming();
+        LoadResult r = engine->LoadSceneJson(empty, "empty.json", "Empty");
         benchmark::DoNotOptimize(r);
         state.PauseTiming();
         engine.reset();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
+    Count(state);
 }
-BENCHMARK(BM_LoadSceneFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceLoadedScene)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace rh

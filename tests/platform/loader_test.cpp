@@ -2,6 +2,7 @@
 #include "SceneTestKit.h"
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ContentLimits.h"
 #include "platform/reflect/Enum.h"
 
 #include <gtest/gtest.h>
@@ -87,11 +88,29 @@ protected:
 };
 
 struct BadCase {
-    const char* what;
-    const char* scene;
-    const char* expected; // the error, from the file name on
+    std::string what;
+    std::string scene;
+    std::string expected; // the error, from the file name on
     size_t errors = 1;
 };
+
+// `levels` objects each the only child of the one before, the innermost holding `innermost`.
+std::string NestedObjects(int levels, const std::string& innermost = R"({"name": "Leaf"})") {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += R"({"name": "L", "children": [)";
+        close += "]}";
+    }
+    return open + innermost + close;
+}
+
+// The JSON pointer of the innermost object of NestedObjects(levels).
+std::string NestedPointer(int levels) {
+    std::string p = "/objects/0";
+    for (int i = 0; i < levels; ++i)
+        p += "/children/0";
+    return p;
+}
 
 TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) {
     Load(R"({"objects": [{"name": "Keeper", "components": [{"type": "TestProbe"}]}]})", "Keep");
@@ -145,7 +164,7 @@ TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) 
             {"name": "C", "components": [{"type": "TestMover", "speed": true}]}]}]})",
          "test.json: /objects/0/children/1/components/0/speed: expected a number, got a boolean"},
         {"missing template", R"({"objects": [{"template": "TestNoSuchTemplate"}]})",
-         "test.json: /objects/0/template: template \"TestNoSuchTemplate\" failed to load"},
+         "test.json: /objects/0/template: template \"TestNoSuchTemplate\" failed to load:", 2},
         {"override of a component the template lacks",
          R"({"objects": [{"template": "TestCrate", "overrides": {"TestNeedy": {"level": 1}}}]})",
          "test.json: /objects/0/overrides/TestNeedy: the template has no \"TestNeedy\" component to "
@@ -155,10 +174,43 @@ TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) 
          "test.json: /objects/0/overrides/TestMover: this component is already overridden under another key"},
         {"missing asset",
          R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "config": "TestNope"}]}]})",
-         "test.json: /objects/0/components/0/config: "},
+         "test.json: /objects/0/components/0/config: asset \"TestNope\" failed to load:", 2},
         {"two problems, both reported", R"({"objects": [{"name": "A", "components": [
             {"type": "TestMover", "speed": "x", "target": "Ghost"}]}]})",
          "test.json: /objects/0/components/0/speed: expected a number", 2},
+        {"a number past a double", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+         "test.json: /objects/0/position/0: number 1e999 is out of range"},
+        {"one past a double in a field", R"({"objects": [{"name": "A", "components": [
+            {"type": "TestMover", "speed": -2e308}]}]})",
+         "test.json: /objects/0/components/0/speed: number -2e308 is out of range"},
+        {"a float past a float in a vector", R"({"objects": [{"name": "A", "position": [0, 1e300, 0]}]})",
+         "test.json: /objects/0/position/1: number 1e+300 is out of range"},
+        {"in a vector written by name",
+         R"({"objects": [{"name": "A", "scale": {"x": 1, "y": 1, "z": -1e39}}]})",
+         "test.json: /objects/0/scale/z: number -1e+39 is out of range"},
+        {"in a rotation", R"({"objects": [{"name": "A", "rotation": [0, 0, 3.5e38]}]})",
+         "test.json: /objects/0/rotation/2: number 3.5e+38 is out of range"},
+        {"an enum number past its type", R"({"objects": [{"name": "A", "components": [
+            {"type": "TestMover", "mood": 4294967296}]}]})",
+         "test.json: /objects/0/components/0/mood: integer 4294967296 is out of range"},
+        {"an enum number without a name", R"({"objects": [{"name": "A", "components": [
+            {"type": "TestMover", "mood": 7}]}]})",
+         "test.json: /objects/0/components/0/mood: 7 is not a TestMood"},
+        {"a key given twice", R"({"objects": [{"name": "A", "position": [0, 0, 0], "name": "B"}]})",
+         "test.json: /objects/0/name: the key \"name\" is given twice in this object"},
+        {"arrays nested past the limit",
+         R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "friends": )" +
+             std::string(40000, '[') + std::string(40000, ']') + "}]}]}",
+         "test.json: /objects/0/components/0/friends/0/0/0"},
+        {"objects nested 40000 deep", R"({"objects": [)" + NestedObjects(40000) + "]}",
+         "test.json: /objects/0/children/0/children/0/children/0"},
+        {"objects nested one past the limit", R"({"objects": [)" + NestedObjects(64) + "]}",
+         "test.json: " + NestedPointer(64) + ": objects nest more than 64 deep here"},
+        {"a template copy that passes the limit",
+         R"({"objects": [)" + NestedObjects(63, R"({"template": "TestCrate"})") + "]}",
+         "test.json: " + NestedPointer(63) +
+             "/template: objects nest more than 64 deep here (a copy of the "
+             "template is 2 deep)"},
     };
     test::TestTempDir temp{"loader"};
     for (const BadCase& c : cases) {
@@ -167,8 +219,14 @@ TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) 
         LoadResult r = engine->LoadSceneFile(path, "Bad");
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.errors.size(), c.errors);
-        for (auto& e : r.errors)
-            EXPECT_EQ(e.rfind(path.string() + ": ", 0), 0u) << e;
+        // Each problem a line of its own, beginning with its file: the scene, or a template or asset it
+        // names.
+        for (auto& e : r.errors) {
+            EXPECT_TRUE(e.rfind(path.string() + ": ", 0) == 0 ||
+                        e.rfind(RH_TEST_FIXTURES "/content/", 0) == 0)
+                << e;
+            EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+        }
         EXPECT_EQ(r.errors.front().rfind(path.parent_path().string() + "/" + c.expected, 0), 0u)
             << r.errors.front();
 
@@ -177,6 +235,136 @@ TEST_F(Loader, EveryProblemIsReportedWithFileAndPointerAndTheSceneStaysAsItWas) 
         EXPECT_EQ(scene().ObjectCount(), 1u);
     }
     EXPECT_EQ(journal().Count("OnDestroy Keeper"), 0);
+}
+
+TEST_F(Loader, ABrokenTemplateIsListedOnceAndAFileOfProblemsListsTheFirst200) {
+    Json copies = Json::array();
+    for (int i = 0; i < 5; ++i)
+        copies.push_back({{"template", "TestNoSuchTemplate"}});
+    LoadResult r = engine->LoadSceneJson({{"objects", copies}}, "test.json", "Bad");
+    ASSERT_EQ(r.errors.size(), 6u);
+    EXPECT_EQ(r.errors[0], "test.json: /objects/0/template: template \"TestNoSuchTemplate\" failed to load:");
+    EXPECT_EQ(r.errors[1],
+              RH_TEST_FIXTURES "/content/templates/TestNoSuchTemplate.json: cannot open the file");
+    EXPECT_EQ(
+        r.errors[5],
+        "test.json: /objects/4/template: template \"TestNoSuchTemplate\" failed to load; its problems are "
+        "listed above");
+
+    Json bad = Json::array();
+    for (int i = 0; i < 300; ++i)
+        bad.push_back({{"name", "A"}, {"colour", "red"}});
+    r = engine->LoadSceneJson({{"objects", bad}}, "test.json", "Bad");
+    ASSERT_EQ(r.errors.size(), ReadContext::kMaxErrors + 1);
+    EXPECT_EQ(r.errors[199],
+              "test.json: /objects/199/colour: unknown key \"colour\" in an object description");
+    EXPECT_EQ(r.errors.back(), "test.json: more problems follow; only the first 200 are listed");
+}
+
+TEST_F(Loader, AFileLargerThanAContentFileMayBeIsRefusedUnread) {
+    test::TestTempDir temp{"loader"};
+    auto path = temp.Write("big.json", "{\"objects\": []}");
+    std::filesystem::resize_file(path, kMaxContentFileBytes + 1); // sparse: nothing is written
+    LoadResult r = engine->LoadSceneFile(path, "Big");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0],
+              path.string() +
+                  ": the file has 67108865 bytes, more than the 67108864 a content file may have");
+}
+
+TEST_F(Loader, ObjectsNestUpToTheLimitTemplateCopiesIncluded) {
+    Load(R"({"objects": [)" + NestedObjects(63) + "]}");
+    EXPECT_EQ(scene().ObjectCount(), 64u);
+    Load(R"({"objects": [)" + NestedObjects(62, R"({"template": "TestCrate", "name": "Crate"})") + "]}");
+    EXPECT_EQ(scene().ObjectCount(), 64u);
+    std::string lid;
+    for (int i = 0; i < 62; ++i)
+        lid += "L/";
+    EXPECT_NE(Mover(lid + "Crate/Lid"), nullptr) << "the deepest object of the copy, 64 deep";
+}
+
+// A content folder of generated templates: Fan<k> has ten children, each a copy of Fan<k-1>, so a copy
+// of Fan<k> is (10^(k+1) - 1) / 9 objects; Fan0 is one object with `components` probes.
+class LoaderBudget : public Loader {
+protected:
+    void Fan(int levels, int components) {
+        Json probes = Json::array();
+        for (int i = 0; i < components; ++i)
+            probes.push_back({{"type", "TestProbe"}});
+        dir.Write("templates/Fan0.json", Json{{"components", probes}}.dump());
+        for (int k = 1; k <= levels; ++k) {
+            Json children = Json::array();
+            for (int i = 0; i < 10; ++i)
+                children.push_back(
+                    {{"template", "Fan" + std::to_string(k - 1)}, {"name", "C" + std::to_string(i)}});
+            dir.Write("templates/Fan" + std::to_string(k) + ".json", Json{{"children", children}}.dump());
+        }
+    }
+    LoadResult LoadCopies(const std::string& tpl, int copies) {
+        Json objects = Json::array();
+        for (int i = 0; i < copies; ++i)
+            objects.push_back({{"template", tpl}, {"name", "Copy" + std::to_string(i)}});
+        dir.Write("scenes/Copies.json", Json{{"objects", objects}}.dump());
+        EngineOptions o = test::TestEngineOptions();
+        o.contentDir = dir.path();
+        engine = std::make_unique<Engine>(o);
+        return engine->LoadScene("Copies");
+    }
+    // How many engine objects (objects and components) have been made so far.
+    static std::int64_t ObjectsMade() { return GameObject().GetInstanceID(); }
+    test::TestTempDir dir{"budget"};
+};
+
+TEST_F(LoaderBudget, ALoadPastItsBudgetIsRefusedBeforeAnythingIsBuilt) {
+    struct Case {
+        const char* what;
+        int levels, components;
+        const char* tpl;
+        int copies;
+        const char* error; // a line of the errors, from the content folder on
+    } cases[] = {
+        {"nine templates of ten children each", 9, 0, "Fan9", 1,
+         "templates/Fan4.json: /children/9/template: here the template reaches 11111 objects, more than the "
+         "10000 "
+         "a template may make (copies of templates count in full)"},
+        {"components fanned out", 4, 10, "Fan4", 1,
+         "templates/Fan4.json: /children/4/template: here the template reaches 50000 components, more than "
+         "the "
+         "40000 a template may make"},
+        {"a scene of many copies", 3, 0, "Fan3", 226,
+         "scenes/Copies.json: /objects/225/template: here the scene reaches 251086 objects, more than the "
+         "250000 "
+         "a scene may make"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fan(c.levels, c.components);
+        const std::int64_t before = ObjectsMade();
+        LoadResult r = LoadCopies(c.tpl, c.copies);
+        ASSERT_FALSE(r.ok());
+        std::string all;
+        for (auto& e : r.errors)
+            all += e + "\n";
+        EXPECT_NE(all.find((dir / c.error).string()), std::string::npos) << all;
+        EXPECT_LT(all.size(), 20'000u) << "a failed template's problems are listed once, not once per copy";
+        // Only the prototypes within the budget were built (Fan3 is 1111 objects); no copy was made.
+        EXPECT_LT(ObjectsMade() - before, 2 * 1111 * (c.components + 1));
+        EXPECT_EQ(scene().ObjectCount(), 0u);
+    }
+}
+
+TEST_F(LoaderBudget, ALoadWithinItsBudgetIsBuiltInFull) {
+    Fan(3, 1);
+    LoadResult r = LoadCopies("Fan3", 3);
+    ASSERT_TRUE(r.ok()) << r.errors.front();
+    EXPECT_EQ(scene().ObjectCount(), 3u * 1111);
+    EXPECT_EQ(scene().ComponentCount(), 3u * 1000);
+    std::string error;
+    auto fan = engine->assets().LoadTemplate("Fan3", error);
+    ASSERT_TRUE(fan) << error;
+    EXPECT_EQ(fan->census().objects, 1111u);
+    EXPECT_EQ(fan->census().components, 1000u);
+    EXPECT_EQ(fan->census().depth, 4);
 }
 
 TEST_F(Loader, ReferencesResolveAfterTheWholeFileIsRead) {

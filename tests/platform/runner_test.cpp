@@ -1,58 +1,23 @@
 // Scenario tests: the built headless runner driven by a script against a tiny content folder.
-#include "../TestTempDir.h"
+#include "HeadlessKit.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace rh {
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out, err;
-};
+using RunResult = test::ProcessResult;
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class RunnerScenario : public ::testing::Test {
+class RunnerScenario : public test::HeadlessTest {
 protected:
-    void SetUp() override {
-        const char* exe = std::getenv("RH_HEADLESS_EXE");
-        if (!exe || !*exe)
-            GTEST_SKIP() << "RH_HEADLESS_EXE is not set (run through CTest)";
-        exe_ = exe;
-    }
     RunResult Run(const std::string& scene, const std::string& script) {
-        std::ofstream(script_, std::ios::binary) << script;
-        return RunWith("--content '" RH_TEST_FIXTURES "/content' --scene " + scene + " --script '" +
-                       script_.string() + "'");
+        return RunScript("--content '" RH_TEST_FIXTURES "/content' --scene " + scene, script);
     }
-    // The runner with these options (shell words), its output and errors caught.
-    RunResult RunWith(const std::string& options) {
-        std::string cmd = "'" + exe_ + "' " + options + " > '" + (dir_ / "out.txt").string() + "' 2> '" +
-                          (dir_ / "err.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(dir_ / "out.txt");
-        r.err = ReadAll(dir_ / "err.txt");
-        return r;
-    }
-    std::string exe_;
-    test::TestTempDir dir_{"runner"};
-    std::filesystem::path script_ = dir_ / "script.txt";
 };
 
 TEST_F(RunnerScenario, ScriptAdvancesDumpsAndReportsAnUnknownCommandByFileAndLine) {

@@ -55,8 +55,10 @@ protected:
             "crowbarName": "Лом", "crateName": "Ящик", "lockedCrateName": "Запертый ящик"})");
         // The tables go to the engine's own services: made first, the scene loaded into it later.
         MakeEngine();
-        auto tables = TableLocalisation::Open(content_ / "localisation", "en");
+        std::vector<std::string> problems;
+        auto tables = TableLocalisation::Open(content_ / "localisation", "en", &problems);
         ASSERT_TRUE(tables);
+        ASSERT_EQ(problems, std::vector<std::string>{});
         rh::Services().SetLocalisation(std::move(tables));
     }
 

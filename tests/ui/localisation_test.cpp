@@ -17,9 +17,11 @@ namespace {
 // A folder of tables per test; the tables go with the test's engine.
 class LocalisationTest : public UiTest {
 protected:
-    // Installs the tables of `from` as the game's start-up does; false when none could be loaded.
-    static bool Load(const std::filesystem::path& from, const std::string& language) {
-        auto tables = TableLocalisation::Open(from, language);
+    // Installs the tables of `from` as the game's start-up does; false when none could be loaded. What is
+    // wrong with them is added to `problems` when given.
+    static bool Load(const std::filesystem::path& from, const std::string& language,
+                     std::vector<std::string>* problems = nullptr) {
+        auto tables = TableLocalisation::Open(from, language, problems);
         const bool loaded = tables != nullptr;
         Services().SetLocalisation(std::move(tables));
         return loaded;
@@ -78,7 +80,10 @@ TEST_F(LocalisationTest, BadTablesAreReportedWithFileAndPlaceAndLeaveTheDefaults
     Table("en", R"({"CRAFT": "Build", "Count": 3, "Level": "Level"})");
     Table("ru", "{\"CRAFT\": \"СОЗДАТЬ\",\n \"Level\" \"Уровень\"}");
     Log::Capture log;
-    ASSERT_TRUE(Load(folder, "en"));
+    std::vector<std::string> problems;
+    ASSERT_TRUE(Load(folder, "en", &problems));
+    EXPECT_EQ(problems,
+              std::vector<std::string>{(folder / "en.json").string() + ": /Count: expected a string"});
     EXPECT_TRUE(log.Contains((folder / "en.json").string() + ": /Count: expected a string")) << log.Text();
     EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "Build") << "the good entries stay";
     EXPECT_EQ(UI::GetLocalizedString("Count", "3 left"), "3 left");
@@ -99,6 +104,32 @@ TEST_F(LocalisationTest, BadTablesAreReportedWithFileAndPlaceAndLeaveTheDefaults
     EXPECT_EQ(UI::GetLocalizedString("CRAFT", "CRAFT"), "CRAFT");
     EXPECT_FALSE(Load(folder / "nowhere", "en"));
     EXPECT_TRUE(log.Contains("nowhere")) << log.Text();
+}
+
+TEST_F(LocalisationTest, ATableTheGameCannotTakeIsAnErrorAtItsPlaceAndNeverAnException) {
+    struct Case {
+        const char* what;
+        std::string table;
+        const char* error; // after "<folder>/en.json: "
+    } cases[] = {
+        {"a number past a double", R"({"CRAFT": "Build", "Count": 1e999})",
+         "/Count: number 1e999 is out of range"},
+        {"a negative one", R"({"CRAFT": -1e400})", "/CRAFT: number -1e400 is out of range"},
+        {"a key twice", R"({"CRAFT": "Build", "CRAFT": "Make"})",
+         "/CRAFT: the key \"CRAFT\" is given twice in this object"},
+        {"nesting past the limit", "{\"CRAFT\": " + std::string(300, '[') + std::string(300, ']') + "}",
+         "/CRAFT/0/0/0"},
+        {"not an object", "[\"Build\"]", ": expected an object of key-text pairs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table("en", c.table);
+        std::vector<std::string> problems;
+        ASSERT_NO_THROW(Load(folder, "en", &problems));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front().rfind((folder / "en.json").string() + ": " + c.error, 0), 0u)
+            << problems.front();
+    }
 }
 
 TEST(LocalisationDisplay, RightToLeftTextRunsBackwardsButNumbersDoNot) {

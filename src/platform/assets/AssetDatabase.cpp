@@ -1,5 +1,7 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include "platform/assets/ContentLimits.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -24,7 +26,7 @@ AssetDatabase::ContentFile(const std::string& folder, const std::string& name, s
                     c == '.' || c == '/' || c == '(' || c == ')');
     ok = ok && name.find("..") == std::string::npos && name.find("//") == std::string::npos;
     if (!ok) {
-        error = "\"" + name + "\" is not a valid content name";
+        error = (contentDir_ / folder).string() + ": \"" + OneLine(name) + "\" is not a valid content name";
         return std::nullopt;
     }
     return contentDir_ / folder / (name + ".json");
@@ -36,29 +38,15 @@ std::optional<Json> AssetDatabase::ReadJsonFile(const std::filesystem::path& fil
         error = file.string() + ": cannot open the file";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column a designer can find.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos)
-            what = what.substr(p);
-        error = file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
-                ": invalid JSON: " + what;
+    std::error_code ec;
+    if (auto bytes = std::filesystem::file_size(file, ec); !ec && bytes > kMaxContentFileBytes) {
+        error = file.string() + ": the file has " + std::to_string(bytes) + " bytes, more than the " +
+                std::to_string(kMaxContentFileBytes) + " a content file may have";
         return std::nullopt;
     }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseAuthoredJson(ss.str(), file.string(), error);
 }
 
 static std::string JoinErrors(const std::vector<std::string>& errors) {
@@ -92,7 +80,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& name, std::st
     std::string typeName = (*j)["type"].get<std::string>();
     const AssetType* type = TypeRegistry::Instance().FindAsset(typeName);
     if (!type)
-        return fail(file->string() + ": /type: unknown asset type \"" + typeName + "\"");
+        return fail(file->string() + ": /type: unknown asset type \"" + OneLine(typeName) + "\"");
     auto asset = type->create();
     asset->assetName_ = name;
     asset->assetType_ = type;
@@ -121,10 +109,13 @@ std::shared_ptr<Template> AssetDatabase::LoadTemplate(const std::string& name, s
     auto tpl = std::make_shared<Template>(name);
     templates_[name] = tpl;
     ReadContext ctx(file->string(), this);
-    Json desc = *j;
+    Json desc = std::move(*j);
     if (desc.is_object() && !desc.contains("name"))
         desc["name"] = std::filesystem::path(name).filename().string();
-    auto root = BuildObject(desc, ctx);
+    ObjectCensus census;
+    std::unique_ptr<GameObject> root;
+    if (CountObjects(desc, ctx, kTemplateBudget, census))
+        root = BuildObject(desc, ctx);
     if (root)
         ctx.ResolveDeferred(SubtreeScope(*root));
     if (!ctx.ok() || !root) {
@@ -134,6 +125,7 @@ std::shared_ptr<Template> AssetDatabase::LoadTemplate(const std::string& name, s
         return nullptr;
     }
     tpl->prototype_ = std::move(root);
+    tpl->census_ = census;
     return tpl;
 }
 
@@ -147,19 +139,34 @@ void Codec<TemplateRef>::Read(const Json& j, TemplateRef& v, ReadContext& ctx) {
         return ctx.Error("no asset database to look up template \"" + j.get<std::string>() + "\"");
     std::string error;
     v.tpl = ctx.assets()->LoadTemplate(j.get<std::string>(), error);
-    if (!v.tpl)
-        ctx.Error("template \"" + j.get<std::string>() + "\" failed to load:\n" + error);
+    if (v.tpl)
+        return;
+    if (ctx.FirstMention("template " + j.get<std::string>())) {
+        ctx.Error("template \"" + j.get<std::string>() + "\" failed to load:");
+        ctx.AddReported(error);
+    } else {
+        ctx.Error("template \"" + j.get<std::string>() + "\" failed to load; its problems are listed above");
+    }
 }
 
 // The codecs declare how a field finds a configuration asset by name; the database that reads the files
 // answers.
-std::shared_ptr<Asset> codec::FindAsset(ReadContext& ctx, const std::string& name, const std::type_info&,
-                                        std::string& error) {
+std::shared_ptr<Asset> codec::FindAsset(ReadContext& ctx, const std::string& name, const std::type_info&) {
     if (!ctx.assets()) {
-        error = "no asset database to look up \"" + name + "\"";
+        ctx.Error("no asset database to look up \"" + name + "\"");
         return nullptr;
     }
-    return ctx.assets()->LoadAsset(name, error);
+    std::string error;
+    auto asset = ctx.assets()->LoadAsset(name, error);
+    if (asset)
+        return asset;
+    if (ctx.FirstMention("asset " + name)) {
+        ctx.Error("asset \"" + name + "\" failed to load:");
+        ctx.AddReported(error);
+    } else {
+        ctx.Error("asset \"" + name + "\" failed to load; its problems are listed above");
+    }
+    return nullptr;
 }
 
 } // namespace rh

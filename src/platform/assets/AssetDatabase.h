@@ -37,7 +37,8 @@ public:
     std::optional<std::filesystem::path> ContentFile(const std::string& folder, const std::string& name,
                                                      std::string& error) const;
 
-    // Reads and parses a JSON file; on failure returns nullopt and an error naming the file and line.
+    // Reads and parses a content file within the limits of ContentLimits.h; on failure returns nullopt and
+    // an error naming the file and the place (see ParseAuthoredJson).
     static std::optional<Json> ReadJsonFile(const std::filesystem::path& file, std::string& error);
 
 private:

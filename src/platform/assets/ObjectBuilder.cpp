@@ -211,6 +211,78 @@ std::unique_ptr<GameObject> BuildObject(const Json& desc, ReadContext& ctx) {
     return obj;
 }
 
+bool CountObjects(const Json& desc, ReadContext& ctx, const ObjectBudget& budget, ObjectCensus& total) {
+    // Iterative, one frame per level of children: the description may nest deeper than the stack could
+    // follow, and a pointer is only spelled out for the object that fails.
+    struct Level {
+        const Json* children;
+        size_t next;
+    };
+    std::vector<Level> levels;
+    auto pointer = [&](const char* tail) {
+        std::string p = ctx.Pointer();
+        for (const Level& l : levels) {
+            p += "/children/";
+            p += std::to_string(l.next - 1);
+        }
+        return p + tail;
+    };
+    auto fail = [&](const char* tail, const std::string& message) {
+        ctx.ErrorAt(pointer(tail), message);
+        return false;
+    };
+    auto over = [&](const char* tail, size_t count, size_t limit, const char* what) {
+        return fail(tail, "here the " + std::string(budget.unit) + " reaches " + std::to_string(count) + " " +
+                              what + ", more than the " + std::to_string(limit) + " a " + budget.unit +
+                              " may make (copies of templates count in full)");
+    };
+    for (const Json* d = &desc; d;) {
+        const int depth = static_cast<int>(levels.size()) + 1;
+        if (d->is_object()) { // what is wrong with anything else, BuildObject says
+            int reach = depth;
+            const char* tail = "";
+            std::shared_ptr<Template> tpl;
+            if (auto ti = d->find("template"); ti != d->end() && ti->is_string() && ctx.assets()) {
+                std::string ignored;
+                tpl = ctx.assets()->LoadTemplate(ti->get<std::string>(), ignored);
+                tail = "/template";
+            }
+            if (tpl && tpl->IsReady()) {
+                total.objects += tpl->census().objects;
+                total.components += tpl->census().components;
+                reach = depth + tpl->census().depth - 1;
+            } else {
+                total.objects += 1;
+            }
+            if (auto ci = d->find("components"); ci != d->end() && ci->is_array())
+                total.components += ci->size();
+            total.depth = std::max(total.depth, reach);
+            if (reach > kMaxObjectDepth)
+                return fail(tail,
+                            "objects nest more than " + std::to_string(kMaxObjectDepth) + " deep here" +
+                                (tpl && tpl->IsReady() ? " (a copy of the template is " +
+                                                             std::to_string(tpl->census().depth) + " deep)"
+                                                       : std::string()));
+            if (total.objects > budget.objects)
+                return over(tail, total.objects, budget.objects, "objects");
+            if (total.components > budget.components)
+                return over(tail, total.components, budget.components, "components");
+            if (auto ch = d->find("children"); ch != d->end() && ch->is_array() && !ch->empty())
+                levels.push_back({&*ch, 0});
+        }
+        // The next description: the first unvisited child of the deepest level that has one.
+        d = nullptr;
+        while (!levels.empty() && !d) {
+            Level& l = levels.back();
+            if (l.next < l.children->size())
+                d = &(*l.children)[l.next++];
+            else
+                levels.pop_back();
+        }
+    }
+    return true;
+}
+
 namespace {
 std::unique_ptr<GameObject> CloneStructure(const GameObject& src,
                                            std::unordered_map<const Object*, Object*>& map,

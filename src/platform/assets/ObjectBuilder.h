@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/assets/ContentLimits.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/GameObject.h"
 
@@ -18,7 +19,15 @@ class AssetDatabase;
 //     "children": [ ... ] }
 // or a copy of a template: { "template": "Survivor", "name": ..., "position": ..., "overrides":
 //   { "ComponentType": { "field": value } } }.
+// Building recurses with the depth of the hierarchy: count the description first.
 std::unique_ptr<GameObject> BuildObject(const Json& desc, ReadContext& ctx);
+
+// Adds to `total` what building `desc` (read at the context's pointer) would make, without building
+// anything: its objects and components, a copy of a template counted in full from the template's census.
+// False, with an error at the object that passes, when the total passes `budget` or objects would nest
+// deeper than kMaxObjectDepth; nothing may then be built. The templates named are loaded; one that fails
+// counts as one object and is left for BuildObject to report.
+bool CountObjects(const Json& desc, ReadContext& ctx, const ObjectBudget& budget, ObjectCensus& total);
 
 // A copy of `source` and its subtree: registered components with their authored fields, references
 // inside the subtree redirected to the copies. Runtime state is not copied.

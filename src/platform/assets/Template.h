@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/assets/ContentLimits.h"
 #include "platform/reflect/Codec.h"
 #include "platform/scene/GameObject.h"
 
@@ -19,11 +20,14 @@ public:
         return prototype_ ? prototype_->GetComponent<T>() : nullptr;
     }
     bool CompareTag(std::string_view tag) const { return prototype_ && prototype_->CompareTag(tag); }
+    // What one copy makes, copies of nested templates counted in full; known once the template is ready.
+    const ObjectCensus& census() const { return census_; }
 
 private:
     friend class AssetDatabase;
     std::string name_;
     std::unique_ptr<GameObject> prototype_;
+    ObjectCensus census_;
 };
 
 // A field that names a template.

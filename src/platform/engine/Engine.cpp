@@ -111,6 +111,14 @@ LoadResult Engine::LoadSceneJson(const Json& doc, const std::string& fileLabel,
     {
         ReadContext::PathScope s(ctx, "objects");
         const Json& objects = doc["objects"];
+        // Counted in full before anything is built: a scene past its budget is refused without building.
+        ObjectCensus census;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            ReadContext::PathScope si(ctx, i);
+            if (!CountObjects(objects[i], ctx, kSceneBudget, census))
+                return {ctx.errors()};
+        }
+        roots.reserve(objects.size());
         for (size_t i = 0; i < objects.size(); ++i) {
             ReadContext::PathScope si(ctx, i);
             if (auto o = BuildObject(objects[i], ctx))

@@ -8,31 +8,35 @@ namespace rh {
 namespace codec {
 
 bool ReadFloats(const Json& j, float* out, size_t n, ReadContext& ctx, const char* what) {
-    if (j.is_array() && j.size() == n) {
-        for (size_t i = 0; i < n; ++i) {
-            if (!j[i].is_number()) {
-                ctx.Error(std::string("expected ") + std::to_string(n) + " numbers for a " + what);
-                return false;
-            }
-            out[i] = j[i].get<float>();
-        }
-        return true;
+    static const char* keys[] = {"x", "y", "z", "w"};
+    const bool asArray = j.is_array() && j.size() == n;
+    if (!asArray && !(j.is_object() && n <= 4)) {
+        ctx.Error(std::string("expected an array of ") + std::to_string(n) + " numbers for a " + what +
+                  ", got " + JsonTypeName(j));
+        return false;
     }
-    if (j.is_object() && n <= 4) {
-        static const char* keys[] = {"x", "y", "z", "w"};
-        for (size_t i = 0; i < n; ++i) {
-            auto it = j.find(keys[i]);
-            if (it == j.end() || !it->is_number()) {
-                ctx.Error(std::string("expected ") + std::to_string(n) + " numbers for a " + what);
-                return false;
-            }
-            out[i] = it->get<float>();
+    bool ok = true;
+    for (size_t i = 0; i < n; ++i) {
+        const Json* e = nullptr;
+        if (asArray) {
+            e = &j[i];
+        } else if (auto it = j.find(keys[i]); it != j.end()) {
+            e = &*it;
         }
-        return true;
+        if (!e || !e->is_number()) {
+            ctx.Error(std::string("expected ") + std::to_string(n) + " numbers for a " + what);
+            return false;
+        }
+        // Each number where it stands, so a designer sees which one is too large for a float.
+        if (asArray) {
+            ReadContext::PathScope s(ctx, i);
+            ok = ReadFloat(*e, out[i], ctx) && ok;
+        } else {
+            ReadContext::PathScope s(ctx, keys[i]);
+            ok = ReadFloat(*e, out[i], ctx) && ok;
+        }
     }
-    ctx.Error(std::string("expected an array of ") + std::to_string(n) + " numbers for a " + what + ", got " +
-              JsonTypeName(j));
-    return false;
+    return ok;
 }
 
 Json WriteFloat(float v) {

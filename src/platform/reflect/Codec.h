@@ -31,8 +31,9 @@ using Json = nlohmann::json;
 template <class T, class Enable = void> struct Codec;
 
 namespace codec {
-std::shared_ptr<Asset> FindAsset(ReadContext& ctx, const std::string& name, const std::type_info& type,
-                                 std::string& error);
+// The named asset, loaded once; null when it cannot be, with its problems reported to `ctx` (in full the
+// first time the unit names it).
+std::shared_ptr<Asset> FindAsset(ReadContext& ctx, const std::string& name, const std::type_info& type);
 bool ReadFloats(const Json& j, float* out, size_t n, ReadContext& ctx, const char* what);
 Json WriteFloat(float v);
 } // namespace codec
@@ -47,47 +48,70 @@ template <> struct Codec<bool> {
     static void Copy(bool& d, const bool& s, CopyContext&) { d = s; }
 };
 
-template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const Json& j, T& v, ReadContext& ctx) {
-        // The unsigned case first: the JSON library counts unsigned numbers as integers too, and reading
-        // 18446744073709551615 as a signed number would give -1.
-        if (j.is_number_unsigned()) {
-            auto x = j.get<unsigned long long>();
-            if (x > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
-                return ctx.Error("integer " + std::to_string(x) + " is out of range");
-            v = static_cast<T>(x);
-        } else if (j.is_number_integer()) {
-            auto x = j.get<long long>();
-            if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-                (x > 0 && static_cast<unsigned long long>(x) >
-                              static_cast<unsigned long long>(std::numeric_limits<T>::max())))
-                return ctx.Error("integer " + std::to_string(x) + " is out of range");
-            v = static_cast<T>(x);
-        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            // Whole numbers written with an exponent or a point (1e3, 2.0); casting one past the type's
-            // range would be undefined.
-            double d = j.get<double>();
-            if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d >= std::ldexp(1.0, std::numeric_limits<T>::digits))
-                return ctx.Error("integer " + j.dump() + " is out of range");
-            v = static_cast<T>(d);
-        } else {
-            ctx.Error(std::string("expected an integer, got ") + JsonTypeName(j));
+namespace codec {
+// A whole number that fits in T; false, with an error, otherwise.
+template <class T> bool ReadInteger(const Json& j, T& v, ReadContext& ctx) {
+    // The unsigned case first: the JSON library counts unsigned numbers as integers too, and reading
+    // 18446744073709551615 as a signed number would give -1.
+    if (j.is_number_unsigned()) {
+        auto x = j.get<unsigned long long>();
+        if (x > static_cast<unsigned long long>(std::numeric_limits<T>::max())) {
+            ctx.Error("integer " + std::to_string(x) + " is out of range");
+            return false;
         }
+        v = static_cast<T>(x);
+    } else if (j.is_number_integer()) {
+        auto x = j.get<long long>();
+        if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            (x > 0 && static_cast<unsigned long long>(x) >
+                          static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
+            ctx.Error("integer " + std::to_string(x) + " is out of range");
+            return false;
+        }
+        v = static_cast<T>(x);
+    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+        // Whole numbers written with an exponent or a point (1e3, 2.0); casting one past the type's
+        // range would be undefined.
+        double d = j.get<double>();
+        if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+            d >= std::ldexp(1.0, std::numeric_limits<T>::digits)) {
+            ctx.Error("integer " + j.dump() + " is out of range");
+            return false;
+        }
+        v = static_cast<T>(d);
+    } else {
+        ctx.Error(std::string("expected an integer, got ") + JsonTypeName(j));
+        return false;
     }
+    return true;
+}
+} // namespace codec
+
+template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const Json& j, T& v, ReadContext& ctx) { codec::ReadInteger(j, v, ctx); }
     static Json Write(const T& v, WriteContext&) { return v; }
     static void Copy(T& d, const T& s, CopyContext&) { d = s; }
 };
 
-template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(const Json& j, T& v, ReadContext& ctx) {
-        if (!j.is_number())
-            return ctx.Error(std::string("expected a number, got ") + JsonTypeName(j));
-        double d = j.get<double>();
-        if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-            return ctx.Error("number " + j.dump() + " is out of range");
-        v = static_cast<T>(d);
+namespace codec {
+// A number that fits in T (a finite float stays finite); false, with an error, otherwise.
+template <class T> bool ReadFloat(const Json& j, T& v, ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.Error(std::string("expected a number, got ") + JsonTypeName(j));
+        return false;
     }
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.Error("number " + j.dump() + " is out of range");
+        return false;
+    }
+    v = static_cast<T>(d);
+    return true;
+}
+} // namespace codec
+
+template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const Json& j, T& v, ReadContext& ctx) { codec::ReadFloat(j, v, ctx); }
     static Json Write(const T& v, WriteContext&) {
         if (!std::isfinite(v))
             return std::isnan(v) ? Json("NaN") : Json(v > 0 ? "Infinity" : "-Infinity");
@@ -115,10 +139,14 @@ template <ReflectedEnum E> struct Codec<E> {
                 ctx.Error("\"" + j.get<std::string>() + "\" is not a " +
                           std::string(EnumTraits<E>::typeName));
         } else if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<long long>());
-            if (!EnumIsDefined(v))
-                ctx.Error(std::to_string(j.get<long long>()) + " is not a " +
-                          std::string(EnumTraits<E>::typeName));
+            // Through the underlying type's range first: a number past it has no value of E to compare.
+            std::underlying_type_t<E> n{};
+            if (codec::ReadInteger(j, n, ctx)) {
+                if (EnumIsDefined(static_cast<E>(n)))
+                    v = static_cast<E>(n);
+                else
+                    ctx.Error(j.dump() + " is not a " + std::string(EnumTraits<E>::typeName));
+            }
         } else {
             ctx.Error(std::string("expected a ") + std::string(EnumTraits<E>::typeName) + " name, got " +
                       JsonTypeName(j));
@@ -314,10 +342,9 @@ struct Codec<std::shared_ptr<T>> {
         }
         if (!j.is_string())
             return ctx.Error(std::string("expected an asset name, got ") + JsonTypeName(j));
-        std::string error;
-        auto a = codec::FindAsset(ctx, j.get<std::string>(), typeid(T), error);
+        auto a = codec::FindAsset(ctx, j.get<std::string>(), typeid(T));
         if (!a)
-            return ctx.Error(error);
+            return;
         v = std::dynamic_pointer_cast<T>(a);
         if (!v)
             ctx.Error("asset \"" + j.get<std::string>() + "\" is not of the expected type");

@@ -1,5 +1,7 @@
 #include "platform/reflect/ReadContext.h"
 
+#include <algorithm>
+
 namespace rh {
 
 std::string JsonPointerToken(const std::string& s) {
@@ -29,6 +31,27 @@ std::string ReadContext::Pointer() const {
     return p;
 }
 
+void ReadContext::Push(std::string line) {
+    if (errors_.size() < kMaxErrors)
+        errors_.push_back(std::move(line));
+    else if (errors_.size() == kMaxErrors)
+        errors_.push_back(file_ + ": more problems follow; only the first " + std::to_string(kMaxErrors) +
+                          " are listed");
+}
+
+void ReadContext::ErrorAt(const std::string& pointer, const std::string& message) {
+    Push(file_ + ": " + OneLine(pointer) + ": " + OneLine(message));
+}
+
+void ReadContext::AddReported(const std::string& lines) {
+    for (size_t start = 0; start < lines.size();) {
+        size_t end = std::min(lines.find('\n', start), lines.size());
+        if (end > start)
+            Push(lines.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 void ReadContext::ResolveDeferred(const ReferenceScope& scope) {
     auto pending = std::move(deferred_);
     deferred_.clear();
@@ -37,6 +60,27 @@ void ReadContext::ResolveDeferred(const ReferenceScope& scope) {
         d.fn(scope, *this);
     }
     overridePointer_.clear();
+}
+
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
 }
 
 const char* JsonTypeName(const nlohmann::json& j) {

@@ -2,7 +2,9 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rh {
@@ -25,10 +27,15 @@ class ReadContext {
 public:
     ReadContext(std::string file, AssetDatabase* assets) : file_(std::move(file)), assets_(assets) {}
 
-    void Error(const std::string& message) { errors_.push_back(file_ + ": " + Pointer() + ": " + message); }
-    void ErrorAt(const std::string& pointer, const std::string& message) {
-        errors_.push_back(file_ + ": " + pointer + ": " + message);
-    }
+    // A unit with more than kMaxErrors problems lists the first ones and says that more follow.
+    static constexpr size_t kMaxErrors = 200;
+    void Error(const std::string& message) { ErrorAt(Pointer(), message); }
+    void ErrorAt(const std::string& pointer, const std::string& message);
+    // Problems another unit reported (a template's own file), one per line, listed as they are.
+    void AddReported(const std::string& lines);
+    // True the first time `what` is asked about in this unit: a broken template or asset named a
+    // thousand times has its own errors listed once.
+    bool FirstMention(const std::string& what) { return mentioned_.insert(what).second; }
     std::string Pointer() const;
 
     struct PathScope {
@@ -51,10 +58,13 @@ public:
     AssetDatabase* assets() const { return assets_; }
 
 private:
+    void Push(std::string line);
+
     std::string file_;
     AssetDatabase* assets_;
     std::vector<std::string> path_;
     std::vector<std::string> errors_;
+    std::set<std::string> mentioned_;
     struct Pending {
         std::string pointer;
         Deferred fn;
@@ -76,6 +86,9 @@ struct CopyContext {
 };
 
 const char* JsonTypeName(const nlohmann::json& j);
+// `text` on one line: control characters written as \n, \t or \u00XX, so that a name or key holding a
+// line break cannot split a problem in two.
+std::string OneLine(std::string_view text);
 // One segment of a JSON pointer: '~' and '/' escaped as "~0" and "~1".
 std::string JsonPointerToken(const std::string& segment);
 

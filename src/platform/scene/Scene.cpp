@@ -127,7 +127,10 @@ void Scene::Unregister(Component* c) {
             }
         }
     }
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+    if (c->startQueued_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        c->startQueued_ = false;
+    }
 }
 
 void Scene::QueueStart(Component* c) {
@@ -202,14 +205,14 @@ void Scene::LateUpdate() {
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> out;
     for (auto& r : roots_)
-        if (!r->IsDestroyRequested())
+        if (r && !r->IsDestroyRequested())
             out.push_back(r.get());
     return out;
 }
 
 GameObject* Scene::FindRoot(std::string_view name) const {
     for (auto& r : roots_)
-        if (r->name_ == name && !r->IsDestroyRequested())
+        if (r && r->name_ == name && !r->IsDestroyRequested())
             return r.get();
     return nullptr;
 }
@@ -231,6 +234,8 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
     }
     GameObject* found = nullptr;
     for (auto& r : roots_) {
+        if (!r)
+            continue;
         r->Walk([&](GameObject& o) {
             if (found || !o.activeInHierarchy_)
                 return false;
@@ -252,23 +257,25 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<GameObject*> out;
     for (auto& r : roots_)
-        r->Walk([&](GameObject& o) {
-            if (!includeInactive && !o.activeInHierarchy_)
-                return false;
-            if (o.tag_ == tag && !o.IsDestroyRequested())
-                out.push_back(&o);
-            return true;
-        });
+        if (r)
+            r->Walk([&](GameObject& o) {
+                if (!includeInactive && !o.activeInHierarchy_)
+                    return false;
+                if (o.tag_ == tag && !o.IsDestroyRequested())
+                    out.push_back(&o);
+                return true;
+            });
     return out;
 }
 
 size_t Scene::ObjectCount() const {
     size_t n = 0;
     for (auto& r : roots_)
-        r->Walk([&](GameObject&) {
-            ++n;
-            return true;
-        });
+        if (r)
+            r->Walk([&](GameObject&) {
+                ++n;
+                return true;
+            });
     return n;
 }
 
@@ -342,8 +349,21 @@ void Scene::TearDown(GameObject* obj) {
         for (auto& c : o->components_)
             Unregister(c.get());
     }
-    auto owned = obj->DetachFromParent();
+    auto owned = clearing_ && !obj->parent() ? TakeRoot(obj) : obj->DetachFromParent();
     // `owned` dies here with its whole subtree; every weak reference to it now reads as gone.
+}
+
+std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* root) {
+    GameObject::StructureChanged();
+    // Roots go in order, so the one sought is nearly always at the cursor.
+    for (size_t n = 0; n < roots_.size(); ++n) {
+        size_t i = (rootCursor_ + n) % roots_.size();
+        if (roots_[i].get() == root) {
+            rootCursor_ = i + 1;
+            return std::move(roots_[i]);
+        }
+    }
+    return nullptr;
 }
 
 void Scene::FlushDestroys(double now) {
@@ -398,12 +418,31 @@ void Scene::Clear(bool keepSurvivors) {
     // Looking every doomed component up in the type lists would cost the square of the scene; the
     // lists are rebuilt on the next lookup instead.
     typeMembers_.clear();
+    auto isDoomed = [keepSurvivors](const GameObject& root) {
+        return !keepSurvivors || !root.dontDestroyOnLoad_;
+    };
     std::vector<GameObject*> doomed;
     for (auto& r : roots_)
-        if (!keepSurvivors || !r->dontDestroyOnLoad_)
+        if (isDoomed(*r))
             doomed.push_back(r.get());
+    // Starts that were still due go in one pass, rather than one search of the queue per component.
+    std::erase_if(pendingStart_, [&](Component* c) {
+        if (!c)
+            return true;
+        const GameObject* root = c->owner_;
+        while (root->parent_)
+            root = root->parent_;
+        if (!isDoomed(*root))
+            return false;
+        c->startQueued_ = false;
+        return true;
+    });
+    // Roots leave empty slots, swept once below: erasing each from the front would move every later root
+    // and cost the square of the scene.
+    rootCursor_ = 0;
     for (GameObject* o : doomed)
         TearDown(o);
+    std::erase(roots_, nullptr);
     if (!keepSurvivors) {
         destroyQueue_.clear();
         delayedDestroys_.clear();

@@ -86,6 +86,7 @@ private:
     void Deactivate(Component* c);
     void AwakeList(std::vector<Component*>& list);
     void TearDown(GameObject* obj);
+    std::unique_ptr<GameObject> TakeRoot(GameObject* root);
     void Compact();
 
     // Every component that is a T, in engine order, including inactive ones. Systems look their
@@ -129,6 +130,9 @@ private:
     bool loading_ = false;
     bool flushing_ = false;
     bool clearing_ = false;
+    // While the scene is cleared, a root torn down leaves an empty slot in roots_, swept once at the end;
+    // the next root to go is looked for from here.
+    size_t rootCursor_ = 0;
     mutable std::unordered_map<std::type_index, TypeMembers> typeMembers_;
     mutable TypeMembers scanScratch_{};
 };

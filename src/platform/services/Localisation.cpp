@@ -72,19 +72,31 @@ bool NullLocalisation::SetLanguage(const std::string& language) {
 }
 
 std::unique_ptr<TableLocalisation> TableLocalisation::Open(const std::filesystem::path& folder,
-                                                           const std::string& language) {
+                                                           const std::string& language,
+                                                           std::vector<std::string>* problems) {
+    auto note = [problems](std::string message) {
+        Log::Error(message);
+        if (problems)
+            problems->push_back(std::move(message));
+    };
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        Log::Error("localisation: no folder " + folder.string() + "; texts show their defaults");
+        note("localisation: no folder " + folder.string() + "; texts show their defaults");
         return nullptr;
     }
     auto tables = std::make_unique<TableLocalisation>(folder);
-    if (tables->SetLanguage(language))
+    auto attempt = [&](const std::string& lang) {
+        bool ok = tables->SetLanguage(lang);
+        if (problems)
+            problems->insert(problems->end(), tables->Problems().begin(), tables->Problems().end());
+        return ok;
+    };
+    if (attempt(language))
         return tables;
     if (language != kDefaultLanguage) {
-        Log::Error("localisation: language \"" + language + "\" cannot be loaded; using \"" +
-                   kDefaultLanguage + "\"");
-        if (tables->SetLanguage(kDefaultLanguage))
+        note("localisation: language \"" + language + "\" cannot be loaded; using \"" + kDefaultLanguage +
+             "\"");
+        if (attempt(kDefaultLanguage))
             return tables;
     }
     return nullptr;
@@ -97,20 +109,26 @@ std::optional<std::string> TableLocalisation::Translate(std::string_view key) co
     return it->second;
 }
 
+void TableLocalisation::Problem(std::string message) {
+    Log::Error(message);
+    problems_.push_back(std::move(message));
+}
+
 bool TableLocalisation::SetLanguage(const std::string& language) {
+    problems_.clear();
     if (!IsPlainName(language)) {
-        Log::Error("localisation: " + Quoted(language) + " is not a language name");
+        Problem("localisation: " + Quoted(language) + " is not a language name");
         return false;
     }
     const std::filesystem::path file = folder_ / (language + ".json");
     std::string error;
     auto doc = AssetDatabase::ReadJsonFile(file, error);
     if (!doc) {
-        Log::Error(error);
+        Problem(error);
         return false;
     }
     if (!doc->is_object()) {
-        Log::Error(file.string() + ": : expected an object of key-text pairs");
+        Problem(file.string() + ": : expected an object of key-text pairs");
         return false;
     }
     std::map<std::string, std::string, std::less<>> table;
@@ -118,7 +136,7 @@ bool TableLocalisation::SetLanguage(const std::string& language) {
         if (it->is_string())
             table.emplace(it.key(), it->get<std::string>());
         else
-            Log::Error(file.string() + ": /" + JsonPointerToken(it.key()) + ": expected a string");
+            Problem(file.string() + ": /" + OneLine(JsonPointerToken(it.key())) + ": expected a string");
     }
     table_ = std::move(table);
     language_ = language;

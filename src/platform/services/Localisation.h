@@ -55,7 +55,8 @@ private:
 
 // Tables from <folder>/<language>.json (content/localisation), each a JSON object {"key": "text"}. A file
 // that cannot be read (bad JSON, not an object) is reported with its file and place and leaves the current
-// language in place; entries that are not strings are reported and skipped.
+// language in place; entries that are not strings are reported and skipped. Every problem is logged and
+// kept, "file: json-pointer: message", until the next switch.
 class TableLocalisation final : public ILocalisation {
 public:
     static constexpr const char* kDefaultLanguage = "en";
@@ -63,20 +64,27 @@ public:
     explicit TableLocalisation(std::filesystem::path folder) : folder_(std::move(folder)) {}
     // The tables of `folder` in `language`, or, when that one cannot be loaded, in the default language.
     // None when the folder is missing or no table could be loaded: installing none makes every text show
-    // its default.
+    // its default. Every problem met is added to `problems` when given: the game refuses to start on
+    // shipped tables with any.
     static std::unique_ptr<TableLocalisation> Open(const std::filesystem::path& folder,
-                                                   const std::string& language);
+                                                   const std::string& language,
+                                                   std::vector<std::string>* problems = nullptr);
 
     std::optional<std::string> Translate(std::string_view key) const override;
     const std::string& CurrentLanguage() const override { return language_; }
     bool SetLanguage(const std::string& language) override;
     // The languages with a table in the folder, sorted.
     std::vector<std::string> Languages() const override;
+    // What the last switch found wrong; empty when its table read cleanly.
+    const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
+    void Problem(std::string message);
+
     std::filesystem::path folder_;
     std::string language_;
     std::map<std::string, std::string, std::less<>> table_;
+    std::vector<std::string> problems_;
 };
 
 } // namespace rh
