@@ -1,6 +1,7 @@
 #include "survivors/AbstractResourceCollector.h"
 
 #include "core/config/IScriptableObjectData.h"
+#include "core/config/ResourceProducerSO.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
@@ -52,6 +53,46 @@ float AbstractResourceCollector::Total(const std::vector<CollectablesItemCount>&
         if (e.resourceType == type)
             return e.count;
     return 0;
+}
+
+AbstractResourceProducer* AbstractResourceCollector::ChooseSource(ResourceType type,
+                                                                  const ItemImprovement* deliverTo,
+                                                                  bool idleFetch) const {
+    Main* m = World();
+    AbstractStorage* keeper = m ? m->GetStorageWithThisResource(type) : nullptr;
+    const bool fillingKeeper = keeper && deliverTo == keeper;
+
+    std::vector<AbstractResourceProducer*> candidates;
+    bool storageDropped = false;
+    for (AbstractResourceProducer* p : AbstractResourceProducer::Live()) {
+        if (!p->isActiveAndEnabled() || !p->CanProduce(type))
+            continue;
+        // Never take out of the storage one is filling.
+        if (!storageDropped && p->gameObject().GetComponent<AbstractStorage>()) {
+            storageDropped = true;
+            if (idleFetch || fillingKeeper)
+                continue;
+        }
+        candidates.push_back(p);
+    }
+    auto priority = [](AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](auto* a, auto* b) { return priority(a) > priority(b); });
+    float best = 0;
+    AbstractResourceProducer* chosen = nullptr;
+    float chosenDistance = 0;
+    const Vector3 me = transform().position();
+    for (auto* p : candidates) {
+        if (p->IsReservedByOther(this) || priority(p) < best)
+            continue;
+        best = priority(p);
+        const float d = Vector3::Distance(me, p->transform().position());
+        if (!chosen || d < chosenDistance) {
+            chosen = p;
+            chosenDistance = d;
+        }
+    }
+    return chosen;
 }
 
 void AbstractResourceCollector::AddNewItemToCollectingList(const CollectablesItemCount& portion) {

@@ -157,6 +157,36 @@ TEST_F(Scheduler, AStorageUpgradedWithItsOwnStockGoesStraightToAssembling) {
     EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 10) << "the price came out of its own stock";
 }
 
+// The upgrade's portions are sized against the stock when it starts; what idle fetches bring into the same
+// storage meanwhile also pays for it. Once the only heap is dry the stock covers the price, and the upgrade
+// must go ahead instead of waiting for a source that will never give again.
+TEST_F(Scheduler, AStorageUpgradeGoesAheadOnceIdleFetchesCoverItsPriceAndTheSourcesAreDry) {
+    WriteContent("assets/Store.json", R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage",
+        "capacity": 100, "stopingDistance": 1.5, "collectorsCount": 2, "craftParams": {"craftTime": 2},
+        "needForCraftList": [{"collectablesItemCount": {"resourceType": "buildingMaterial", "count": 80}}]})");
+    WriteContent("assets/SmallHeap.json", R"({"type": "ResourceProducerSO", "priority": 5, "itemsList": [
+        {"produceResourceType": "buildingMaterial", "produceCount": 1, "maxProduceCount": 90,
+         "produceTime": 0.1, "stopDistance": 1.2}]})");
+    LoadCamp(3, Source("Heap", "SmallHeap", 0, 6));
+    auto* store = At<AbstractStorage>("Craft/Store");
+    auto* heap = At<AbstractResourceProducer>("World/Heap");
+    auto task = CraftJob(*store);
+    ASSERT_EQ(task->CollectorsCount(), 2) << "the third survivor is left to fill the store";
+    ASSERT_TRUE(RunUntil([&] { return heap->GetRemainResourceCount(kWood) <= 0; }, 300));
+    const bool upgraded = RunUntil([&] { return store->level == 2; }, 120);
+    std::string people;
+    for (auto* s : People())
+        people += " " + s->gameObject().name() + ":" + std::string(EnumName(s->collectorActionType)) +
+                  (s->isBusy ? "/busy" : "") +
+                  (s->requiredItemCount ? "/left " + std::to_string(s->requiredItemCount->count) : "");
+    ASSERT_TRUE(upgraded) << "stock " << store->GetStorageFillingSpace(kWood) << " against a price of 80;"
+                          << people;
+    Run(5);
+    EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 10) << "90 fetched, 80 paid";
+    for (auto* s : People())
+        EXPECT_FALSE(s->isBusy) << s->gameObject().name() << " has nothing left to do";
+}
+
 // A storage is a source only once it is built; a craft job then fetches from it like from any source.
 TEST_F(Scheduler, ABuiltStorageLendsItsStockToACraftJob) {
     WriteContent("assets/PartsShed.json", R"({"type": "StorageSO", "craftItem": "partsStorage",
