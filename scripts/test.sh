@@ -20,6 +20,8 @@ for preset in "${presets[@]}"; do
 done
 echo "== save kill test: SIGKILL amid saves, 200 times"
 RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/kill_save_test.sh 200
+echo "== soak: every level for one simulated hour, saves and loads, invariants after every tick"
+RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/soak.sh 1
 echo "== save reader fuzzing: 60 s"
 scripts/fuzz.sh 60
 echo "== tsan: build (tests only)"

@@ -1,5 +1,6 @@
 #include "survivors/AbstractResourceCollector.h"
 
+#include "core/ResourceLedger.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/config/ResourceProducerSO.h"
 #include "core/world/Main.h"
@@ -107,6 +108,7 @@ void AbstractResourceCollector::MakeFirstPortionCurrent() {
     }
     requiredItemCount = requiredList.front();
     needResourceCount = requiredList.front().count;
+    askedInFlight_ = 0;
 }
 
 void AbstractResourceCollector::FinishCurrentPortion() {
@@ -145,10 +147,34 @@ void AbstractResourceCollector::TakeResource(float count) {
     auto* producer = resourceProducer.Get();
     if (!producer || !requiredItemCount)
         return;
+    // A hit moment may come while an earlier trip is still under way: what that trip asked for is not
+    // asked again, or the portion would be over-fetched and the last answer find no portion to go to.
+    // A trip whose source went away never answers: what is under way is counted per source.
+    if (inFlightSource_.Get() != producer) {
+        inFlightSource_ = resourceProducer;
+        askedInFlight_ = 0;
+    }
+    count = std::min(count, requiredItemCount->count - askedInFlight_);
+    if (count <= 0)
+        return;
+    askedInFlight_ += count;
     Ref<AbstractResourceCollector> self = RefAs<AbstractResourceCollector>();
+    const ResourceType type = requiredItemCount->resourceType;
+    // What reaches a survivor enters the camp's holdings: out of a storage's stock it is lent; loot a
+    // container throws out for its taker counts when the piles are picked up.
+    const bool lent = producer->GetComponent<AbstractStorage>() != nullptr;
+    const bool thrown = producer->ThrowsLootForTaker();
     producer->GetResource(
-        requiredItemCount->resourceType, count,
-        [self](float given, float remain) {
+        type, count,
+        [self, type, lent, thrown, count](float given, float remain) {
+            if (auto* c = self.Get())
+                c->askedInFlight_ = std::max(c->askedInFlight_ - count, 0.0f);
+            if (ResourceLedger* ledger = ResourceLedger::OfCamp(); ledger && given > 0 && !thrown) {
+                if (lent)
+                    ledger->Lent(type, given);
+                else
+                    ledger->Taken(type, given);
+            }
             if (auto* c = self.Get())
                 c->RecieveResource(given, remain);
         },

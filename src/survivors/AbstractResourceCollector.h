@@ -128,6 +128,11 @@ protected:
     // Drops the current portion from requiredList and makes the next one current.
     void FinishCurrentPortion();
     void MakeFirstPortionCurrent();
+
+private:
+    // What trips under way at `inFlightSource_` asked for the current portion.
+    float askedInFlight_ = 0;
+    Ref<AbstractResourceProducer> inFlightSource_;
 };
 
 } // namespace rh

@@ -223,8 +223,14 @@ bool ResourceManager::AssignCollectorToTask(AbstractResourceCollector* collector
     // The first portion this survivor finds a source for; the others wait queued until a source gives.
     auto& queue = task->needCollectablesQueue;
     ItemImprovement* item = task->itemImprovement.Get();
+    std::vector<ResourceType> withoutSource; // a long queue holds many portions of few types
     auto next = std::find_if(queue.begin(), queue.end(), [&](const CollectablesItemCount& p) {
-        return collector->ChooseSource(p.resourceType, item, false) != nullptr;
+        if (std::find(withoutSource.begin(), withoutSource.end(), p.resourceType) != withoutSource.end())
+            return false;
+        if (collector->ChooseSource(p.resourceType, item, false))
+            return true;
+        withoutSource.push_back(p.resourceType);
+        return false;
     });
     if (next == queue.end())
         return false;
@@ -297,11 +303,24 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
                     RemoveUncomplectedTask(task.get());
                 return;
             }
-            // Portions that no source gives now leave the next job its chance; a job with nothing queued
-            // sends the survivor to idle fetching.
+            // Portions that no source gives now leave the next job its chance.
             if (!task->needCollectablesQueue.empty())
                 continue;
-            break;
+            // A job with nothing queued sends the survivor to idle fetching while its own survivors fetch
+            // the rest. One that nobody fetches for any more was covered while it waited (its storage's
+            // stock grew): the survivor goes to assemble it.
+            if (!NothingLeftToFetch(*task))
+                break;
+            task->collectorActionType = CollectorActionType::craft;
+            [[fallthrough]];
+        case CollectorActionType::craft:
+            task->AddNewCollectorToList(collector);
+            collector->managerParams.reset();
+            SetManagerParams(task, collector, CollectorActionType::craft, true);
+            collector->UpgradeItem();
+            if (task->CollectorsCount() >= task->needCollectorsCount)
+                RemoveUncomplectedTask(task.get());
+            return;
         case CollectorActionType::move: {
             const bool named = !task->needCollectorsList.empty();
             const bool listed = std::any_of(task->needCollectorsList.begin(), task->needCollectorsList.end(),
@@ -315,14 +334,6 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
                 RemoveUncomplectedTask(task.get());
             return;
         }
-        case CollectorActionType::craft:
-            task->AddNewCollectorToList(collector);
-            collector->managerParams.reset();
-            SetManagerParams(task, collector, CollectorActionType::craft, true);
-            collector->UpgradeItem();
-            if (task->CollectorsCount() >= task->needCollectorsCount)
-                RemoveUncomplectedTask(task.get());
-            return;
         default:
             break;
         }
@@ -414,6 +425,16 @@ void ResourceManager::ReturnPortionsWithoutSource(AbstractResourceCollector& col
     if (std::find(uncomplectedTasksList.begin(), uncomplectedTasksList.end(), task) ==
         uncomplectedTasksList.end())
         uncomplectedTasksList.push_back(task);
+}
+
+bool ResourceManager::NothingLeftToFetch(const CollectResourceTask& task) const {
+    const ItemImprovement* item = task.itemImprovement.Get();
+    if (!item || item->craftTimer.isTimerActive() || !task.needCollectablesQueue.empty())
+        return false;
+    const auto crew = task.GetCollectorsList();
+    return std::none_of(crew.begin(), crew.end(), [](AbstractResourceCollector* c) {
+        return c->managerParams && c->managerParams->collectorActionType == CollectorActionType::collect;
+    });
 }
 
 void ResourceManager::ReleaseCrew(const std::shared_ptr<CollectResourceTask>& task) {

@@ -89,6 +89,8 @@ private:
     float OwnStockExcess(const CollectResourceTask& task, ResourceType type) const;
     // Cuts the queued portions to what the storage's own stock does not yet cover.
     void TrimQueueToOwnStock(CollectResourceTask& task) const;
+    // Nothing is queued, nobody fetches and no assembly runs: all that is left is to assemble.
+    bool NothingLeftToFetch(const CollectResourceTask& task) const;
     // Nobody of the job is fetching and what it lacks has no source: its survivors stop standing by and
     // the job waits in the list.
     void ReleaseCrew(const std::shared_ptr<CollectResourceTask>& task);

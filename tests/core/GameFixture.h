@@ -3,6 +3,9 @@
 // simulated clock, captured log.
 #include "../TestTempDir.h"
 #include "core/world/GameTypes.h"
+#include "core/world/Main.h"
+#include "economy/CampInvariants.h"
+#include "economy/ItemImprovement.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
@@ -26,7 +29,15 @@ protected:
         std::filesystem::create_directories(content_ / "templates");
         std::filesystem::create_directories(content_ / "scenes");
     }
-    void TearDown() override { engine_.reset(); }
+    void TearDown() override {
+        // A test whose camp broke one of its rules fails, unless it breaks them on purpose.
+        if (auto* checks = engine_ ? engine_->GetSystem<CampInvariantsSystem>() : nullptr;
+            checks && !expectInvariantBreaks_)
+            for (const InvariantBreak& b : checks->invariants.breaks())
+                ADD_FAILURE() << "invariant broken: " << b.rule << ": " << b.object << ": " << b.detail
+                              << " (t=" << b.time << " s)";
+        engine_.reset();
+    }
 
     void WriteContent(const std::string& relative, const std::string& text) { temp_.Write(relative, text); }
 
@@ -43,6 +54,14 @@ protected:
                               std::filesystem::copy_options::recursive);
     }
 
+    // Stock the test puts into `item`, booked in the camp's ledger as if a source had handed it out, so that
+    // the camp's balance still holds.
+    static void GiveStock(ItemImprovement& item, ResourceType type, float count) {
+        if (Main* m = Main::shared.Get())
+            m->resourceLedger.Taken(type, count);
+        item.ReceiveResource(type, count, false);
+    }
+
     Engine& MakeEngine() {
         EngineOptions o;
         o.contentDir = content_;
@@ -50,6 +69,7 @@ protected:
         o.seed = 7;
         engine_ = std::make_unique<Engine>(o);
         AddPlatformSystems(*engine_);
+        AddCampInvariants(*engine_);
         return *engine_;
     }
 
@@ -66,6 +86,8 @@ protected:
     TestTempDir temp_{"game"};
     std::filesystem::path content_;
     std::unique_ptr<Engine> engine_;
+    // Set by tests that put the camp in a broken state on purpose.
+    bool expectInvariantBreaks_ = false;
     Log::Capture log_;
 };
 

@@ -124,7 +124,7 @@ protected:
     UI& hub() { return *UI::shared.Get(); }
     Tutorial& tutorial() { return *Tutorial::shared.Get(); }
     void Stock(float wood) {
-        Comp<AbstractStorage>("Craft/Yard")->ReceiveResource(ResourceType::buildingMaterial, wood, false);
+        GiveStock(*Comp<AbstractStorage>("Craft/Yard"), ResourceType::buildingMaterial, wood);
     }
     void Toggle() { hub().ShowHidePanel(hub().craftPanel.Get()); }
 };

@@ -10,6 +10,7 @@
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
+#include "economy/CampInvariants.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
 #include "platform/engine/Engine.h"
@@ -162,6 +163,30 @@ Json Camp() {
     return out;
 }
 
+// `check` runs the camp's invariants once now and prints the verdict; `check on` and `check off` switch
+// the checks after every fixed tick (on by default in debug and sanitizer builds).
+bool Check(Runner& r, const std::vector<std::string>& a) {
+    if (a.size() > 1 || (a.size() == 1 && a[0] != "on" && a[0] != "off")) {
+        r.err() << "error: check takes nothing, on or off\n";
+        return false;
+    }
+    CampInvariantsSystem& system = AddCampInvariants(r.engine());
+    if (a.size() == 1)
+        system.everyTick = a[0] == "on";
+    system.invariants.Check(r.engine());
+    Json verdict;
+    system.invariants.Write(verdict);
+    verdict["everyTick"] = system.everyTick;
+    verdict["fixedSteps"] = system.fixedSteps;
+    verdict["time"] = r.engine().time().time;
+    r.out() << verdict.dump() << "\n";
+    if (!verdict["ok"].get<bool>()) {
+        r.err() << "error: the camp broke " << system.invariants.breakCount() << " invariant(s)\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<CollectResourceTask> StartCraftJob(ItemImprovement& item) {
@@ -199,6 +224,11 @@ void RegisterEconomyCommands() {
                                         AutoplayBot().Play(r, *s, r.out());
                                         return true;
                                     }});
+    Runner::AddCommand("check",
+                       {"check [on | off]",
+                        "checks the camp's invariants and prints the verdict as JSON; on/off: also after "
+                        "every fixed tick",
+                        Check});
     Runner::AddCommand("camp",
                        {"camp", "prints every survivor's work, every storage's stock, every item's level",
                         [](Runner& r, const std::vector<std::string>& a) {

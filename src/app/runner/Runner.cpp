@@ -6,6 +6,7 @@
 
 #include "core/world/GameTypes.h"
 #include "core/world/Main.h"
+#include "economy/CampInvariants.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/DataDirectory.h"
@@ -234,6 +235,7 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
     AddPlatformSystems(*engine_, std::move(backends));
+    AddCampInvariants(*engine_);
     Random::Global().Seed(options_.seed);
     auto dir = ResolveDataDirectory(options_.dataDir);
     if (!dir.Ok()) {
