@@ -2,10 +2,8 @@
 // A real engine on a tiny camp: game types registered, content written to a temporary folder, fixed seed,
 // simulated clock, captured log.
 #include "../TestTempDir.h"
+#include "CampChecks.h"
 #include "core/world/GameTypes.h"
-#include "core/world/Main.h"
-#include "economy/CampInvariants.h"
-#include "economy/ItemImprovement.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
@@ -30,12 +28,7 @@ protected:
         std::filesystem::create_directories(content_ / "scenes");
     }
     void TearDown() override {
-        // A test whose camp broke one of its rules fails, unless it breaks them on purpose.
-        if (auto* checks = engine_ ? engine_->GetSystem<CampInvariantsSystem>() : nullptr;
-            checks && !expectInvariantBreaks_)
-            for (const InvariantBreak& b : checks->invariants.breaks())
-                ADD_FAILURE() << "invariant broken: " << b.rule << ": " << b.object << ": " << b.detail
-                              << " (t=" << b.time << " s)";
+        FailOnInvariantBreaks(engine_.get(), expectInvariantBreaks_);
         engine_.reset();
     }
 
@@ -52,14 +45,6 @@ protected:
     void CopyShippedFolder(const std::string& relative) {
         std::filesystem::copy(std::filesystem::path(RH_DEFAULT_CONTENT_DIR) / relative, content_ / relative,
                               std::filesystem::copy_options::recursive);
-    }
-
-    // Stock the test puts into `item`, booked in the camp's ledger as if a source had handed it out, so that
-    // the camp's balance still holds.
-    static void GiveStock(ItemImprovement& item, ResourceType type, float count) {
-        if (Main* m = Main::shared.Get())
-            m->resourceLedger.Taken(type, count);
-        item.ReceiveResource(type, count, false);
     }
 
     Engine& MakeEngine() {

@@ -1,12 +1,14 @@
 // The camp's invariants: each rule is told, with the object and its values, when the camp breaks it, and
 // what the economy allows (an upgrade's deliveries, a stock it left behind being used up) is no break.
 #include "../survivors/SurvivorCamp.h"
+#include "../ui/FirstLevelTest.h"
 
 #include "economy/AbstractStorage.h"
-#include "economy/CampInvariants.h"
+#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 
 #include <functional>
+#include <set>
 
 namespace rh::test {
 namespace {
@@ -95,6 +97,37 @@ TEST_F(CampInvariantsTest, AnUpgradesDeliveriesMayPassTheCapacityAndWhatTheyLeav
     const InvariantBreak* b = Found("capacity", "Store");
     ASSERT_NE(b, nullptr) << "38 held after 35 is a stock above the capacity that grew";
     EXPECT_NE(b->detail.find("and the 35 it had"), std::string::npos) << b->detail;
+}
+
+using CheckCommand = FirstLevelTest;
+
+TEST_F(CheckCommand, PrintsTheVerdictAsJsonAndFailsOnceTheCampBreaksARule) {
+    expectInvariantBreaks_ = true;
+    ASSERT_TRUE(Run("advance 30")) << err.str();
+    ASSERT_TRUE(Run("check")) << err.str();
+    nlohmann::json verdict = nlohmann::json::parse(out.str());
+    EXPECT_TRUE(verdict["ok"].get<bool>());
+    EXPECT_EQ(verdict["breaks"].size(), 0u);
+    EXPECT_GE(verdict["checks"].get<long>(), 1);
+    EXPECT_GT(verdict["resources"]["buildingMaterial"]["taken"].get<double>(), 0) << verdict.dump();
+
+    ASSERT_TRUE(Run("check off")) << err.str();
+    EXPECT_FALSE(nlohmann::json::parse(out.str())["everyTick"].get<bool>());
+    EXPECT_FALSE(Run("check sometimes"));
+    EXPECT_NE(err.str().find("check takes nothing, on or off"), std::string::npos) << err.str();
+
+    // Seven units that came from nowhere, into a store that is full by now.
+    Comp<AbstractStorage>("Craft/Storages/BuildingMaterialStorage")->ReceiveResource(kWood, 7, false);
+    EXPECT_FALSE(Run("check"));
+    EXPECT_NE(err.str().find("the camp broke"), std::string::npos) << err.str();
+    verdict = nlohmann::json::parse(out.str());
+    EXPECT_FALSE(verdict["ok"].get<bool>());
+    std::set<std::string> rules;
+    for (const auto& b : verdict["breaks"]) {
+        EXPECT_EQ(b["object"], b["rule"] == "conservation" ? "buildingMaterial" : "BuildingMaterialStorage");
+        rules.insert(b["rule"].get<std::string>());
+    }
+    EXPECT_TRUE(rules.count("conservation")) << verdict.dump();
 }
 
 } // namespace

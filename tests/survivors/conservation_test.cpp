@@ -8,10 +8,10 @@
 
 #include "core/SharedObjects.h"
 #include "economy/AbstractStorage.h"
-#include "economy/CampInvariants.h"
 #include "economy/ILootContainer.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "sources/AbstractResourceProducer.h"
+#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 
 #include <map>

@@ -2,6 +2,7 @@
 // The runner in this process on the shipped first level, with a fresh data folder per test: the level's
 // UI as the player meets it, driven by the runner's commands.
 #include "../TestTempDir.h"
+#include "../core/CampChecks.h"
 #include "app/runner/Runner.h"
 #include "platform/input/Input.h"
 #include "platform/services/ServiceLocator.h"
@@ -26,6 +27,7 @@ protected:
         ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
     }
     void TearDown() override {
+        FailOnInvariantBreaks(runner ? &runner->engine() : nullptr, expectInvariantBreaks_);
         runner.reset();
         Services().SetLocalisation(nullptr);
         Input::Main().Reset();
@@ -49,6 +51,8 @@ protected:
     // The player's folder: made by the runner, as a first launch makes it.
     const std::filesystem::path data = temp_ / "data";
     std::unique_ptr<Runner> runner;
+    // Set by tests that put the camp in a broken state on purpose.
+    bool expectInvariantBreaks_ = false;
     std::ostringstream out, err;
 };
 

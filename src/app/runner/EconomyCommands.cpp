@@ -10,7 +10,6 @@
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
-#include "economy/CampInvariants.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +17,7 @@
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
+#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
 

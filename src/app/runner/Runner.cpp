@@ -6,7 +6,6 @@
 
 #include "core/world/GameTypes.h"
 #include "core/world/Main.h"
-#include "economy/CampInvariants.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/io/DataDirectory.h"
@@ -16,6 +15,7 @@
 #include "platform/services/Random.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
+#include "survivors/CampInvariants.h"
 #include "ui/UI.h"
 
 #include <chrono>

@@ -7,15 +7,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace rh {
 
-class AbstractResourceCollector;
 class AbstractStorage;
-class CollectResourceTask;
 class Main;
 
 // One rule the camp broke: which rule, on what, with the values that broke it.
@@ -40,7 +37,7 @@ struct InvariantBreak {
 //   source some free survivor or the job's own survivor finds, or the stock its storage already holds)
 //   and nobody is fetching for it.
 // A camp is checked from the first check after its scene started and its save was loaded; a new scene
-// starts over. Breaks are logged once, with their values, and kept until the checker is reset.
+// starts the camp over. Breaks are logged once, with their values, and kept for the checker's life.
 class CampInvariants {
 public:
     static constexpr double kStallBound = 60;
@@ -52,7 +49,7 @@ public:
     // Checks the scene's camp once; returns how many rules were broken now. `everyRule` false leaves out
     // the work rules until their next sampling is due.
     int Check(Engine& engine, bool everyRule = true);
-    // Forgets the camp: the next check starts over from what it then finds.
+    // Forgets the camp (not the breaks found): the next check starts over from what it then finds.
     void Reset();
 
     long checks() const { return checks_; }

@@ -1,4 +1,4 @@
-#include "economy/CampInvariants.h"
+#include "survivors/CampInvariants.h"
 
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace rh {
 
