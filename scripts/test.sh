@@ -20,8 +20,10 @@ for preset in "${presets[@]}"; do
 done
 echo "== save kill test: SIGKILL amid saves, 200 times"
 RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/kill_save_test.sh 200
-echo "== fuzzing: 30 s per target (fuzz/CMakeLists.txt)"
-scripts/fuzz.sh 30
+echo "== soak: every level for one simulated hour, saves and loads, invariants after every tick"
+RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/soak.sh 1
+echo "== fuzzing: 60 s per target (fuzz/CMakeLists.txt)"
+scripts/fuzz.sh 60
 echo "== tsan: build (tests only)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target railhaven_tests

@@ -1,5 +1,6 @@
 #include "economy/ItemImprovement.h"
 
+#include "core/ResourceLedger.h"
 #include "core/world/Main.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
@@ -58,6 +59,10 @@ void ItemImprovement::OnAssemblingCompleteProcedure() {
     if (collectedList_.empty())
         return;
     ResourceType first = collectedList_.front() ? collectedList_.front()->resourceType : ResourceType::none;
+    if (ResourceLedger* ledger = ResourceLedger::OfCamp())
+        for (auto& e : collectedList_)
+            if (e)
+                ledger->Spent(e->resourceType, e->count);
     collectedList_.clear();
     OnResourceCountChanged.Invoke(first, 0.0f);
 }
@@ -128,7 +133,10 @@ void ItemImprovement::SpendResource(ResourceType type, float count) {
     auto entry = FindEntry(type);
     if (!entry)
         return;
+    const float before = entry->count;
     entry->count = std::max(entry->count - count, 0.0f);
+    if (ResourceLedger* ledger = ResourceLedger::OfCamp())
+        ledger->Spent(type, before - entry->count);
     OnResourceCountChanged.Invoke(type, entry->count);
 }
 

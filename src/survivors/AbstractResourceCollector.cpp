@@ -1,6 +1,8 @@
 #include "survivors/AbstractResourceCollector.h"
 
+#include "core/ResourceLedger.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/config/ResourceProducerSO.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
@@ -54,6 +56,46 @@ float AbstractResourceCollector::Total(const std::vector<CollectablesItemCount>&
     return 0;
 }
 
+AbstractResourceProducer* AbstractResourceCollector::ChooseSource(ResourceType type,
+                                                                  const ItemImprovement* deliverTo,
+                                                                  bool idleFetch) const {
+    Main* m = World();
+    AbstractStorage* keeper = m ? m->GetStorageWithThisResource(type) : nullptr;
+    const bool fillingKeeper = keeper && deliverTo == keeper;
+
+    std::vector<AbstractResourceProducer*> candidates;
+    bool storageDropped = false;
+    for (AbstractResourceProducer* p : AbstractResourceProducer::Live()) {
+        if (!p->isActiveAndEnabled() || !p->CanProduce(type))
+            continue;
+        // Never take out of the storage one is filling.
+        if (!storageDropped && p->gameObject().GetComponent<AbstractStorage>()) {
+            storageDropped = true;
+            if (idleFetch || fillingKeeper)
+                continue;
+        }
+        candidates.push_back(p);
+    }
+    auto priority = [](AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](auto* a, auto* b) { return priority(a) > priority(b); });
+    float best = 0;
+    AbstractResourceProducer* chosen = nullptr;
+    float chosenDistance = 0;
+    const Vector3 me = transform().position();
+    for (auto* p : candidates) {
+        if (p->IsReservedByOther(this) || priority(p) < best)
+            continue;
+        best = priority(p);
+        const float d = Vector3::Distance(me, p->transform().position());
+        if (!chosen || d < chosenDistance) {
+            chosen = p;
+            chosenDistance = d;
+        }
+    }
+    return chosen;
+}
+
 void AbstractResourceCollector::AddNewItemToCollectingList(const CollectablesItemCount& portion) {
     requiredList.push_back(portion);
 }
@@ -66,6 +108,7 @@ void AbstractResourceCollector::MakeFirstPortionCurrent() {
     }
     requiredItemCount = requiredList.front();
     needResourceCount = requiredList.front().count;
+    askedInFlight_ = 0;
 }
 
 void AbstractResourceCollector::FinishCurrentPortion() {
@@ -104,10 +147,34 @@ void AbstractResourceCollector::TakeResource(float count) {
     auto* producer = resourceProducer.Get();
     if (!producer || !requiredItemCount)
         return;
+    // A hit moment may come while an earlier trip is still under way: what that trip asked for is not
+    // asked again, or the portion would be over-fetched and the last answer find no portion to go to.
+    // A trip whose source went away never answers: what is under way is counted per source.
+    if (inFlightSource_.Get() != producer) {
+        inFlightSource_ = resourceProducer;
+        askedInFlight_ = 0;
+    }
+    count = std::min(count, requiredItemCount->count - askedInFlight_);
+    if (count <= 0)
+        return;
+    askedInFlight_ += count;
     Ref<AbstractResourceCollector> self = RefAs<AbstractResourceCollector>();
+    const ResourceType type = requiredItemCount->resourceType;
+    // What reaches a survivor enters the camp's holdings: out of a storage's stock it is lent; loot a
+    // container throws out for its taker counts when the piles are picked up.
+    const bool lent = producer->GetComponent<AbstractStorage>() != nullptr;
+    const bool thrown = producer->ThrowsLootForTaker();
     producer->GetResource(
-        requiredItemCount->resourceType, count,
-        [self](float given, float remain) {
+        type, count,
+        [self, type, lent, thrown, count](float given, float remain) {
+            if (auto* c = self.Get())
+                c->askedInFlight_ = std::max(c->askedInFlight_ - count, 0.0f);
+            if (ResourceLedger* ledger = ResourceLedger::OfCamp(); ledger && given > 0 && !thrown) {
+                if (lent)
+                    ledger->Lent(type, given);
+                else
+                    ledger->Taken(type, given);
+            }
             if (auto* c = self.Get())
                 c->RecieveResource(given, remain);
         },

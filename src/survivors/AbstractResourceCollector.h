@@ -75,6 +75,14 @@ public:
     virtual void StartStopOpeningLootContainer(class ILootContainer*, bool) {}
     void SetColectorActionType(CollectorActionType type) { collectorActionType = type; }
 
+    // The source this survivor would go to for `type` to bring it to `deliverTo` (`idleFetch`: to fill the
+    // storage that keeps it): among the sources that can give it now, the nearest of the best priority that
+    // no colleague has claimed, never the storage being filled. None when no source gives it.
+    AbstractResourceProducer* ChooseSource(ResourceType type, const ItemImprovement* deliverTo,
+                                           bool idleFetch) const;
+    // Walking toward a target now.
+    virtual bool IsOnTheWay() const { return false; }
+
     void AddNewItemToCollectingList(const CollectablesItemCount& portion);
     void CollectCollectables();
     void TakeResource(float count);
@@ -120,6 +128,11 @@ protected:
     // Drops the current portion from requiredList and makes the next one current.
     void FinishCurrentPortion();
     void MakeFirstPortionCurrent();
+
+private:
+    // What trips under way at `inFlightSource_` asked for the current portion.
+    float askedInFlight_ = 0;
+    Ref<AbstractResourceProducer> inFlightSource_;
 };
 
 } // namespace rh

@@ -170,42 +170,7 @@ void HumanCollector::LetsCollectIt() {
         return;
     const ResourceType type = requiredItemCount->resourceType;
     const bool idleFetch = !managerParams || !managerParams->collectResourceTask;
-    Main* m = World();
-    AbstractStorage* keeper = m ? m->GetStorageWithThisResource(type) : nullptr;
-    const bool fillingKeeper = keeper && craftItemPoint.Get() == keeper;
-
-    std::vector<AbstractResourceProducer*> candidates;
-    bool storageDropped = false;
-    for (AbstractResourceProducer* p : AbstractResourceProducer::Live()) {
-        if (!p->isActiveAndEnabled() || !p->CanProduce(type))
-            continue;
-        // Never take out of the storage one is filling.
-        if (!storageDropped && p->gameObject().GetComponent<AbstractStorage>()) {
-            storageDropped = true;
-            if (idleFetch || fillingKeeper)
-                continue;
-        }
-        candidates.push_back(p);
-    }
-    auto priority = [](AbstractResourceProducer* p) { return p->SOData ? p->SOData->priority : 0.0f; };
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](auto* a, auto* b) { return priority(a) > priority(b); });
-    float best = 0;
-    AbstractResourceProducer* chosen = nullptr;
-    float chosenDistance = 0;
-    const Vector3 me = transform().position();
-    for (auto* p : candidates) {
-        if (p->IsReservedByOther(this) || priority(p) < best)
-            continue;
-        best = priority(p);
-        const float d = Vector3::Distance(me, p->transform().position());
-        if (!chosen || d < chosenDistance) {
-            chosen = p;
-            chosenDistance = d;
-        }
-    }
-
-    if (chosen) {
+    if (AbstractResourceProducer* chosen = ChooseSource(type, craftItemPoint.Get(), idleFetch)) {
         notFoundLogged_.reset();
         resourceProducer = chosen->RefAs<AbstractResourceProducer>();
         if (chosen->gameObject().layer() == kReservedLayer)
@@ -215,8 +180,7 @@ void HumanCollector::LetsCollectIt() {
         MoveToTarget(&chosen->gameObject(), chosen->GetStopDistance(type));
         return;
     }
-    // Said once per shortage: the retry every few seconds would otherwise fill the log for as long as
-    // the level lacks the resource.
+    // Said once per shortage: a level that lacks the resource would otherwise say it at every try.
     if (managerParams && managerParams->SOData) {
         const auto shortage = std::make_pair(type, managerParams->SOData->GetCraftItem());
         if (notFoundLogged_ != shortage)
@@ -233,7 +197,40 @@ void HumanCollector::LetsCollectIt() {
         YouAreIdler();
         return;
     }
-    LetsCollectItAfter(kRetryDelay);
+    LeavePortionWithoutSource();
+}
+
+// Waiting here for a source that may never give again would hold this survivor for ever. The scheduler
+// first counts again what the job's item still lacks: the stock of a storage paid out of its own stock
+// may have grown since the portion was sized, and a portion it covers is finished here. What is still
+// lacking goes back to the job, which waits in the list until a source gives it again.
+void HumanCollector::LeavePortionWithoutSource() {
+    ResourceManager* rm = Scheduler();
+    if (!rm || !requiredItemCount) {
+        LetsCollectItAfter(kRetryDelay);
+        return;
+    }
+    const float needed = rm->StillNeeded(*this);
+    if (needed <= 0) {
+        FinishCurrentPortion();
+        collectedList.clear();
+        OnPortionCollected();
+        if (requiredList.empty()) {
+            CollectingComplete();
+            return;
+        }
+        isWorkingOnLastRequaredItem = requiredList.size() == 1;
+        MakeFirstPortionCurrent();
+        LetsCollectItAfter(kChooseDelay);
+        return;
+    }
+    requiredItemCount->count = needed;
+    requiredList.front().count = needed;
+    needResourceCount = needed;
+    StopCollectingAnimations();
+    rm->ReturnPortionsWithoutSource(*this);
+    collectorActionType = CollectorActionType::none;
+    rm->TaskCompleted(this, nullptr);
 }
 
 void HumanCollector::MoveToTarget(GameObject* target, float stoppingDistance) {

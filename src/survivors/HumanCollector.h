@@ -57,6 +57,7 @@ public:
     void YouAreIdler() override;
     bool IsCollectorHaveTarget(const GameObject* target) const override;
     Vector3 GetCollectorCirclePoint() const override { return circlePoint; }
+    bool IsOnTheWay() const override { return inMoving; }
 
     void StopCollectingAnimations() override;
     void SetCollectingAnimation(CollectAnimationType type) override;
@@ -118,6 +119,7 @@ private:
     void PlayContainerLoop(ILootContainer* container, std::size_t entry, bool play);
     void CalculateCirclePoint();
     void LetsCollectItAfter(float delay);
+    void LeavePortionWithoutSource();
     void ReportIAmIdler();
     void ObjectFinishTurning();
     float WantToTakeSmallContainerResource();

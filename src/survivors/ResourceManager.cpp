@@ -19,6 +19,11 @@
 
 namespace rh {
 
+namespace {
+// What is left of a portion below this is float noise, not work.
+constexpr float kPortionEpsilon = 1e-4f;
+} // namespace
+
 ResourceManager::ResourceManager() : collectSomething(std::make_unique<StorageResourceCollecting>()) {}
 ResourceManager::~ResourceManager() = default;
 
@@ -212,12 +217,27 @@ void ResourceManager::SetManagerParams(const std::shared_ptr<CollectResourceTask
 
 bool ResourceManager::AssignCollectorToTask(AbstractResourceCollector* collector,
                                             const std::shared_ptr<CollectResourceTask>& task) {
-    if (!collector || !task || task->needCollectablesQueue.empty())
+    if (!collector || !task)
+        return false;
+    TrimQueueToOwnStock(*task);
+    // The first portion this survivor finds a source for; the others wait queued until a source gives.
+    auto& queue = task->needCollectablesQueue;
+    ItemImprovement* item = task->itemImprovement.Get();
+    std::vector<ResourceType> withoutSource; // a long queue holds many portions of few types
+    auto next = std::find_if(queue.begin(), queue.end(), [&](const CollectablesItemCount& p) {
+        if (std::find(withoutSource.begin(), withoutSource.end(), p.resourceType) != withoutSource.end())
+            return false;
+        if (collector->ChooseSource(p.resourceType, item, false))
+            return true;
+        withoutSource.push_back(p.resourceType);
+        return false;
+    });
+    if (next == queue.end())
         return false;
     SetManagerParams(task, collector, CollectorActionType::collect, true);
     task->AddNewCollectorToList(collector);
-    CollectablesItemCount portion = task->needCollectablesQueue.front();
-    task->needCollectablesQueue.pop_front();
+    CollectablesItemCount portion = *next;
+    queue.erase(next);
     collector->AddNewItemToCollectingList(portion);
     collector->CollectCollectables();
     return true;
@@ -247,6 +267,12 @@ void ResourceManager::TaskCompleted(AbstractResourceCollector* collector,
             collector->StartCrafting();
             return;
         }
+        if (!task->needCollectablesQueue.empty()) {
+            // Everyone is back and what is left has no source now: nobody stands by for it.
+            ReleaseCrew(task);
+            CreateCollectResourceTask(collector);
+            return;
+        }
         task->collectorActionType = CollectorActionType::craft;
         SetCraftTime(*reported);
         for (auto* c : task->GetCollectorsList())
@@ -267,8 +293,9 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
     collector->managerParams.reset();
     std::stable_sort(uncomplectedTasksList.begin(), uncomplectedTasksList.end(),
                      [](const auto& a, const auto& b) { return a->priority > b->priority; });
-    if (!uncomplectedTasksList.empty()) {
-        auto task = uncomplectedTasksList.front();
+    // A copy: handing out work changes the list.
+    const auto waiting = uncomplectedTasksList;
+    for (const auto& task : waiting) {
         switch (task->collectorActionType) {
         case CollectorActionType::collect:
             if (AssignCollectorToTask(collector, task)) {
@@ -276,7 +303,24 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
                     RemoveUncomplectedTask(task.get());
                 return;
             }
-            break;
+            // Portions that no source gives now leave the next job its chance.
+            if (!task->needCollectablesQueue.empty())
+                continue;
+            // A job with nothing queued sends the survivor to idle fetching while its own survivors fetch
+            // the rest. One that nobody fetches for any more was covered while it waited (its storage's
+            // stock grew): the survivor goes to assemble it.
+            if (!NothingLeftToFetch(*task))
+                break;
+            task->collectorActionType = CollectorActionType::craft;
+            [[fallthrough]];
+        case CollectorActionType::craft:
+            task->AddNewCollectorToList(collector);
+            collector->managerParams.reset();
+            SetManagerParams(task, collector, CollectorActionType::craft, true);
+            collector->UpgradeItem();
+            if (task->CollectorsCount() >= task->needCollectorsCount)
+                RemoveUncomplectedTask(task.get());
+            return;
         case CollectorActionType::move: {
             const bool named = !task->needCollectorsList.empty();
             const bool listed = std::any_of(task->needCollectorsList.begin(), task->needCollectorsList.end(),
@@ -290,20 +334,119 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
                 RemoveUncomplectedTask(task.get());
             return;
         }
-        case CollectorActionType::craft:
-            task->AddNewCollectorToList(collector);
-            collector->managerParams.reset();
-            SetManagerParams(task, collector, CollectorActionType::craft, true);
-            collector->UpgradeItem();
-            if (task->CollectorsCount() >= task->needCollectorsCount)
-                RemoveUncomplectedTask(task.get());
-            return;
         default:
             break;
         }
+        break;
     }
     if (collectSomething && collectSomething->CheckSomethingToCollect(*this, *collector) == 0)
         collector->YouAreIdler();
+}
+
+std::optional<float> ResourceManager::OwnStockPrice(const CollectResourceTask& task,
+                                                    ResourceType type) const {
+    auto* storage = dynamic_cast<AbstractStorage*>(task.itemImprovement.Get());
+    Main* m = World();
+    if (!storage || !m || !task.SOData || !storage->CanStorageKeepThisResource(type))
+        return std::nullopt;
+    for (const auto& line : task.SOData->GetNeedResourceList())
+        if (line && line->collectablesItemCount && line->collectablesItemCount->resourceType == type &&
+            storage->level >= line->fromLevel)
+            return m->GetCraftPrice(type, task.SOData, storage->level, storage);
+    return std::nullopt;
+}
+
+float ResourceManager::OwnStockExcess(const CollectResourceTask& task, ResourceType type) const {
+    const std::optional<float> price = OwnStockPrice(task, type);
+    if (!price)
+        return 0;
+    // Bookings of idle fetches are left out: a fetch that finds its source dry never arrives.
+    double covered = task.itemImprovement->GetAlreadyCollectedResource(type);
+    for (AbstractResourceCollector* c : task.GetCollectorsList()) {
+        if (c->backpackCollectedResource == type)
+            covered += c->backpackCollectedCount;
+        for (const auto& p : c->requiredList)
+            if (p.resourceType == type)
+                covered += p.count;
+    }
+    for (const auto& p : task.needCollectablesQueue)
+        if (p.resourceType == type)
+            covered += p.count;
+    return static_cast<float>(std::max(covered - *price, 0.0));
+}
+
+void ResourceManager::TrimQueueToOwnStock(CollectResourceTask& task) const {
+    auto& queue = task.needCollectablesQueue;
+    std::vector<ResourceType> types;
+    for (const auto& p : queue)
+        if (std::find(types.begin(), types.end(), p.resourceType) == types.end())
+            types.push_back(p.resourceType);
+    for (ResourceType type : types) {
+        float excess = OwnStockExcess(task, type);
+        for (auto it = queue.rbegin(); it != queue.rend() && excess > 0; ++it)
+            if (it->resourceType == type) {
+                const float cut = std::min(it->count, excess);
+                it->count -= cut;
+                excess -= cut;
+            }
+    }
+    std::erase_if(queue, [](const CollectablesItemCount& p) { return p.count <= kPortionEpsilon; });
+}
+
+float ResourceManager::StillNeeded(AbstractResourceCollector& collector) {
+    auto task = collector.managerParams ? collector.managerParams->collectResourceTask : nullptr;
+    if (!task || !collector.requiredItemCount)
+        return 0;
+    TrimQueueToOwnStock(*task);
+    const float left = std::max(collector.requiredItemCount->count, 0.0f);
+    const float needed = left - OwnStockExcess(*task, collector.requiredItemCount->resourceType);
+    return needed <= kPortionEpsilon ? 0.0f : needed;
+}
+
+void ResourceManager::ReturnPortionsWithoutSource(AbstractResourceCollector& collector) {
+    auto task = collector.managerParams ? collector.managerParams->collectResourceTask : nullptr;
+    if (!task)
+        return;
+    for (auto it = collector.requiredList.rbegin(); it != collector.requiredList.rend(); ++it)
+        if (it->count > kPortionEpsilon)
+            task->needCollectablesQueue.push_front(*it);
+    collector.requiredList.clear();
+    collector.requiredItemCount.reset();
+    collector.needResourceCount = 0;
+    collector.isBusy = false;
+    collector.managerParams.reset();
+    task->RemoveCollector(&collector);
+    const auto crew = task->GetCollectorsList();
+    const bool anyoneFetching = std::any_of(crew.begin(), crew.end(), [](AbstractResourceCollector* c) {
+        return c->managerParams && c->managerParams->collectorActionType == CollectorActionType::collect;
+    });
+    if (!anyoneFetching)
+        ReleaseCrew(task);
+    if (std::find(uncomplectedTasksList.begin(), uncomplectedTasksList.end(), task) ==
+        uncomplectedTasksList.end())
+        uncomplectedTasksList.push_back(task);
+}
+
+bool ResourceManager::NothingLeftToFetch(const CollectResourceTask& task) const {
+    const ItemImprovement* item = task.itemImprovement.Get();
+    if (!item || item->craftTimer.isTimerActive() || !task.needCollectablesQueue.empty())
+        return false;
+    const auto crew = task.GetCollectorsList();
+    return std::none_of(crew.begin(), crew.end(), [](AbstractResourceCollector* c) {
+        return c->managerParams && c->managerParams->collectorActionType == CollectorActionType::collect;
+    });
+}
+
+void ResourceManager::ReleaseCrew(const std::shared_ptr<CollectResourceTask>& task) {
+    for (AbstractResourceCollector* c : task->GetCollectorsList()) {
+        task->RemoveCollector(c);
+        c->isBusy = false;
+        c->managerParams.reset();
+        c->SetColectorActionType(CollectorActionType::none);
+    }
+    if (std::find(uncomplectedTasksList.begin(), uncomplectedTasksList.end(), task) ==
+        uncomplectedTasksList.end())
+        uncomplectedTasksList.push_back(task);
 }
 
 void ResourceManager::SetCraftTime(const ResourceManagerParams& params) {

@@ -5,6 +5,7 @@
 #include "core/Records.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,17 @@ public:
     // What is still to fetch of one price line for `item`, given what it holds and expects.
     float HowMuchResourceNeedCollectForTask(CollectablesItemCount portion, ItemImprovement* item) const;
 
+    // The price in `type` of the job's next level when its item is a storage that keeps `type`, so that
+    // the upgrade is paid out of the storage's own stock; none otherwise.
+    std::optional<float> OwnStockPrice(const CollectResourceTask& task, ResourceType type) const;
+    // How much of `collector`'s current portion its job still needs. A storage paid out of its own stock
+    // may have gained stock since the portions were sized (idle fetches fill it too): the queued portions
+    // are cut first, then this one.
+    float StillNeeded(AbstractResourceCollector& collector);
+    // `collector` found no source for its portion and carries nothing: its portions go back to the front
+    // of its job's queue and it leaves the job, which waits in the list until a source gives again.
+    void ReturnPortionsWithoutSource(AbstractResourceCollector& collector);
+
     void DumpState(nlohmann::json& out) const override;
 
 private:
@@ -72,6 +84,16 @@ private:
                                const std::shared_ptr<CollectResourceTask>& task);
     void CreateCollectResourceTask(AbstractResourceCollector* collector);
     void SetCraftTime(const ResourceManagerParams& params);
+    // What the job's own survivors hold, carry and still fetch of `type`, with its queue, beyond the price
+    // the storage pays out of its own stock; 0 when the job is not paid that way.
+    float OwnStockExcess(const CollectResourceTask& task, ResourceType type) const;
+    // Cuts the queued portions to what the storage's own stock does not yet cover.
+    void TrimQueueToOwnStock(CollectResourceTask& task) const;
+    // Nothing is queued, nobody fetches and no assembly runs: all that is left is to assemble.
+    bool NothingLeftToFetch(const CollectResourceTask& task) const;
+    // Nobody of the job is fetching and what it lacks has no source: its survivors stop standing by and
+    // the job waits in the list.
+    void ReleaseCrew(const std::shared_ptr<CollectResourceTask>& task);
 };
 
 } // namespace rh

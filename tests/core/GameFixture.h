@@ -2,6 +2,7 @@
 // A real engine on a tiny camp: game types registered, content written to a temporary folder, fixed seed,
 // simulated clock, captured log.
 #include "../TestTempDir.h"
+#include "CampChecks.h"
 #include "core/world/GameTypes.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Engine.h"
@@ -26,7 +27,10 @@ protected:
         std::filesystem::create_directories(content_ / "templates");
         std::filesystem::create_directories(content_ / "scenes");
     }
-    void TearDown() override { engine_.reset(); }
+    void TearDown() override {
+        FailOnInvariantBreaks(engine_.get(), expectInvariantBreaks_);
+        engine_.reset();
+    }
 
     void WriteContent(const std::string& relative, const std::string& text) { temp_.Write(relative, text); }
 
@@ -50,6 +54,7 @@ protected:
         o.seed = 1;
         engine_ = std::make_unique<Engine>(o);
         AddPlatformSystems(*engine_);
+        AddCampInvariants(*engine_);
         return *engine_;
     }
 
@@ -66,6 +71,8 @@ protected:
     TestTempDir temp_{"game"};
     std::filesystem::path content_;
     std::unique_ptr<Engine> engine_;
+    // Set by tests that put the camp in a broken state on purpose.
+    bool expectInvariantBreaks_ = false;
     Log::Capture log_;
 };
 

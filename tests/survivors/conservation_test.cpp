@@ -1,6 +1,9 @@
 // An hour of camp life: at every tick, what survivors took from sources is in a storage, in a backpack,
 // delivered to an item or spent on its levels. Sources of every kind take part: timed trips, a tree that
-// throws its wood out as piles, a car whose parts come out piece by piece.
+// throws its wood out as piles, a car whose parts come out piece by piece, a box of parts that lends its
+// stock; three jobs run side by side, one of them the upgrade of a storage paid out of its own stock. The
+// camp's own checks hold at every tick, and what entered backpacks is what its ledger says sources and
+// storages handed out.
 #include "SurvivorCamp.h"
 
 #include "core/SharedObjects.h"
@@ -8,6 +11,7 @@
 #include "economy/ILootContainer.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "sources/AbstractResourceProducer.h"
+#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 
 #include <map>
@@ -49,6 +53,13 @@ protected:
             "itemsList": [{"produceResourceType": "parts", "produceCount": 1, "maxProduceCount": 8, "produceTime": 0.5}]})");
         WriteContent("assets/PartsBox.json",
                      R"({"type": "StorageSO", "craftItem": "partsStorage", "capacity": 25})");
+        WriteContent("assets/BoxStock.json", R"({"type": "ResourceProducerSO", "priority": 6, "itemsList": [
+            {"produceResourceType": "parts", "produceCount": 2, "maxProduceCount": 100000, "produceTime": 0.2,
+             "stopDistance": 1.5}]})");
+        WriteContent("assets/Shed.json", R"({"type": "RequiredResourcesSO", "craftItem": "generator",
+            "itemsList": [{"collectablesItemCount": {"resourceType": "parts", "count": 6}},
+                          {"collectablesItemCount": {"resourceType": "buildingMaterial", "count": 4}}],
+            "craftParams": {"craftTime": 3}, "stopingDistance": 1.5, "collectorsCount": 1})");
     }
 };
 
@@ -68,59 +79,53 @@ TEST_F(Conservation, EveryUnitTakenIsStoredCarriedDeliveredOrSpentAtEveryTick) {
             "spawnForceRangeZ": [1, 2], "spawnForceRangeXY": [-1, 1]}]})",
         R"(,{"name": "Pantry", "position": [0, 0, 3], "components": [{"type": "SimpleStorage", "id": "pantry",
                   "level": 1, "SOData": "Pantry", "resourceTypeList": ["food"]}]},
-                {"name": "PartsBox", "position": [-3, 0, -3], "components": [{"type": "SimpleStorage", "id": "parts",
-                  "level": 1, "SOData": "PartsBox", "resourceTypeList": ["parts"]}]})");
+                {"name": "PartsBox", "position": [-3, 0, -3], "components": [
+                  {"type": "StorageResourceProducer", "SOData": "BoxStock", "id": "box-stock", "animationType": "PickUp"},
+                  {"type": "SimpleStorage", "id": "parts", "level": 1, "SOData": "PartsBox",
+                   "resourceTypeList": ["parts"]}]},
+                {"name": "Shed", "position": [4, 0, -6], "components": [{"type": "SimpleCraftItem", "id": "shed",
+                  "level": 0, "SOData": "Shed"}]})");
     for (const char* path : {"World/Tree", "World/Car"})
         At<ILootContainer>(path)->CreateOpenContainerTask();
 
     Main& m = *SharedService<Main>();
+    CampInvariantsSystem& checks = AddCampInvariants(*engine_);
+    checks.everyTick = true;
     auto* bench = At<ItemImprovement>("Craft/Bench");
-    std::map<ResourceType, double> spent, atStart;
-    bench->OnAssemblingStartSendItem.Add([&](ItemImprovement* item) {
-        atStart.clear();
-        for (auto& e : item->GetCollectedList())
-            if (e)
-                atStart[e->resourceType] += e->count;
-    });
-    m.OnItemCrafted.Add([&](ItemImprovement* item) {
-        if (item == bench)
-            for (auto& [t, c] : atStart)
-                spent[t] += c;
-    });
-
+    auto* shed = At<ItemImprovement>("Craft/Shed");
+    auto* store = At<ItemImprovement>("Craft/Store");
     const ResourceType kinds[] = {ResourceType::buildingMaterial, ResourceType::food, ResourceType::parts};
     auto firstMismatch = [&]() -> std::string {
+        for (const InvariantBreak& b : checks.invariants.breaks())
+            return b.rule + ": " + b.object + ": " + b.detail;
         for (ResourceType t : kinds) {
-            double held = spent[t];
-            for (auto& s : m.storageList)
-                if (s)
-                    held += s->GetStorageFillingSpace(t);
-            for (auto* p : People())
-                if (p->backpackCollectedResource == t)
-                    held += p->backpackCollectedCount;
-            if (bench)
-                held += bench->GetAlreadyCollectedResource(t);
-            if (std::abs(held - LedgerCollector::received[t]) > 1e-3)
-                return std::string(EnumName(t)) + ": taken " + std::to_string(LedgerCollector::received[t]) +
-                       ", accounted " + std::to_string(held);
+            const ResourceLedger::Totals handedOut = m.resourceLedger.Of(t);
+            if (std::abs(handedOut.taken + handedOut.lent - LedgerCollector::received[t]) > 1e-3)
+                return std::string(EnumName(t)) + ": backpacks took " +
+                       std::to_string(LedgerCollector::received[t]) + ", sources handed out " +
+                       std::to_string(handedOut.taken) + " and storages lent " +
+                       std::to_string(handedOut.lent);
         }
         return {};
     };
 
-    int levels = 0;
-    const double hour = 3600;
-    for (double t = 0; t < hour; t += kTick) {
-        if (!bench->isInImproveProgress && !bench->craftTimer.isTimerActive() && levels < 6) {
-            auto task = std::make_shared<CollectResourceTask>();
-            task->SOData = bench->GetSOData();
-            task->itemImprovement = bench->RefAs<ItemImprovement>();
-            Manager().AddNewResourceTask(task, {});
-            ++levels;
-        }
+    // Three jobs side by side: the bench, the shed (parts from the box) and the store's own upgrades.
+    const std::pair<ItemImprovement*, int> jobs[] = {{bench, 6}, {shed, 4}, {store, 4}};
+    std::map<ItemImprovement*, int> started;
+    for (double t = 0; t < 3600; t += kTick) {
+        for (auto [item, levels] : jobs)
+            if (!item->isInImproveProgress && !item->craftTimer.isTimerActive() && started[item] < levels) {
+                auto task = std::make_shared<CollectResourceTask>();
+                task->SOData = item->GetSOData();
+                task->itemImprovement = item->RefAs<ItemImprovement>();
+                Manager().AddNewResourceTask(task, {});
+                ++started[item];
+            }
         engine_->Advance(kTick, kTick);
         const std::string mismatch = firstMismatch();
         ASSERT_TRUE(mismatch.empty()) << "at t=" << t << " s: " << mismatch;
     }
+    EXPECT_GT(checks.invariants.checks(), 3600 / kTick - 1) << "checked at every tick";
     std::string states;
     for (auto* p : People())
         states += "\n  " + p->gameObject().name() + ": " + std::string(EnumName(p->collectorActionType)) +
@@ -129,6 +134,9 @@ TEST_F(Conservation, EveryUnitTakenIsStoredCarriedDeliveredOrSpentAtEveryTick) {
                   std::to_string(p->transform().position().x) + "," +
                   std::to_string(p->transform().position().z);
     EXPECT_GE(bench->level, 5) << "the camp kept building; survivors:" << states;
+    EXPECT_GE(shed->level, 3) << states;
+    EXPECT_GE(store->level, 4) << "the store paid its upgrades out of its own stock";
+    EXPECT_GT(m.resourceLedger.Of(ResourceType::parts).lent, 0) << "the box lent parts to the shed";
     EXPECT_TRUE(At<ILootContainer>("World/Tree")->IsHacked());
     EXPECT_TRUE(At<ILootContainer>("World/Car")->IsHacked());
     EXPECT_GT(LedgerCollector::received[ResourceType::parts], 12)

@@ -149,12 +149,108 @@ TEST_F(Scheduler, TheFirstToFinishWaitsBusyUntilTheLastReportsThenAllAssembleOnc
 TEST_F(Scheduler, AStorageUpgradedWithItsOwnStockGoesStraightToAssembling) {
     LoadCamp(2, Source("Heap", "Heap", 0, 6));
     auto* store = At<AbstractStorage>("Craft/Store");
-    store->ReceiveResource(kWood, 20, false);
+    GiveStock(*store, kWood, 20);
     auto task = CraftJob(*store);
     EXPECT_TRUE(task->needCollectablesQueue.empty());
     EXPECT_EQ(task->collectorActionType, CollectorActionType::craft);
     ASSERT_TRUE(RunUntil([&] { return store->level == 2; }, 30));
     EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 10) << "the price came out of its own stock";
+}
+
+// The upgrade's portions are sized against the stock when it starts; what idle fetches bring into the same
+// storage meanwhile also pays for it. Once the only heap is dry the stock covers the price, and the upgrade
+// must go ahead instead of waiting for a source that will never give again.
+TEST_F(Scheduler, AStorageUpgradeGoesAheadOnceIdleFetchesCoverItsPriceAndTheSourcesAreDry) {
+    WriteContent("assets/Store.json", R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage",
+        "capacity": 100, "stopingDistance": 1.5, "collectorsCount": 2, "craftParams": {"craftTime": 2},
+        "needForCraftList": [{"collectablesItemCount": {"resourceType": "buildingMaterial", "count": 80}}]})");
+    WriteContent("assets/SmallHeap.json", R"({"type": "ResourceProducerSO", "priority": 5, "itemsList": [
+        {"produceResourceType": "buildingMaterial", "produceCount": 1, "maxProduceCount": 90,
+         "produceTime": 0.1, "stopDistance": 1.2}]})");
+    LoadCamp(3, Source("Heap", "SmallHeap", 0, 6));
+    auto* store = At<AbstractStorage>("Craft/Store");
+    auto* heap = At<AbstractResourceProducer>("World/Heap");
+    auto task = CraftJob(*store);
+    ASSERT_EQ(task->CollectorsCount(), 2) << "the third survivor is left to fill the store";
+    ASSERT_TRUE(RunUntil([&] { return heap->GetRemainResourceCount(kWood) <= 0; }, 300));
+    const bool upgraded = RunUntil([&] { return store->level == 2; }, 120);
+    std::string people;
+    for (auto* s : People())
+        people += " " + s->gameObject().name() + ":" + std::string(EnumName(s->collectorActionType)) +
+                  (s->isBusy ? "/busy" : "") +
+                  (s->requiredItemCount ? "/left " + std::to_string(s->requiredItemCount->count) : "");
+    ASSERT_TRUE(upgraded) << "stock " << store->GetStorageFillingSpace(kWood) << " against a price of 80;"
+                          << people;
+    Run(5);
+    EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 10) << "90 fetched, 80 paid";
+    for (auto* s : People())
+        EXPECT_FALSE(s->isBusy) << s->gameObject().name() << " has nothing left to do";
+}
+
+// A portion no source gives is not waited for by a busy survivor: it goes back to the job, the survivor
+// is free, and the job goes on once a source gives again.
+TEST_F(Scheduler, APortionWithoutASourceGoesBackToItsJobWhichGoesOnWhenASourceComes) {
+    LoadCamp(1, Source("Heap", "Heap", 0, 6));
+    auto* bench = At<ItemImprovement>("Craft/Bench");
+    auto* heap = At<AbstractResourceProducer>("World/Heap");
+    HumanCollector* s = Person(1);
+    auto task = CraftJob(*bench);
+    ASSERT_EQ(task->CollectorsCount(), 1);
+    ASSERT_EQ(task->needCollectablesQueue.size(), 2u) << "one of 10, 10 and 5 is on its way";
+    heap->SetEnable(false); // gone before the survivor chose it
+    auto waiting = [&] {
+        const auto& list = Manager().uncomplectedTasksList;
+        return std::find(list.begin(), list.end(), task) != list.end();
+    };
+    ASSERT_TRUE(RunUntil([&] { return !s->isBusy && waiting(); }, 5));
+    EXPECT_EQ(task->CollectorsCount(), 0);
+    EXPECT_EQ(task->needCollectablesQueue.size(), 3u) << "its portion went back to the job";
+    EXPECT_TRUE(s->requiredList.empty());
+    Run(10);
+    EXPECT_EQ(task->CollectorsCount(), 0) << "it is not offered what it cannot fetch";
+    EXPECT_EQ(task->needCollectablesQueue.size(), 3u);
+    heap->SetEnable(true);
+    ASSERT_TRUE(RunUntil([&] { return bench->level == 1; }, 120)) << "the job went on with the source back";
+}
+
+// A job that waits for a source may meanwhile be covered by its storage's own stock: it is assembled,
+// whether it was waiting in the list or its survivor was setting out for a source that is now gone.
+TEST_F(Scheduler, AnUpgradeIsAssembledOnceItsStoragesStockCoversThePriceWithoutASource) {
+    for (const bool setOut : {false, true}) {
+        SCOPED_TRACE(setOut ? "its survivor set out" : "it waited in the list");
+        engine_.reset();
+        LoadCamp(1, setOut ? Source("Heap", "Heap", 0, 6) : "");
+        auto* store = At<AbstractStorage>("Craft/Store");
+        auto task = CraftJob(*store);
+        EXPECT_EQ(task->CollectorsCount(), setOut ? 1 : 0);
+        if (setOut)
+            At<AbstractResourceProducer>("World/Heap")->SetEnable(false);
+        else
+            Run(5);
+        EXPECT_EQ(store->level, 1);
+        GiveStock(*store, kWood, 12);
+        ASSERT_TRUE(RunUntil([&] { return store->level == 2; }, 60));
+        EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 2) << "10 paid out of the 12";
+    }
+}
+
+// Hit moments can come while an earlier trip is under way; the last unit of a portion is asked for once,
+// or the second answer finds the portion done and what it gave is lost.
+TEST_F(Scheduler, HitMomentsDuringATripNeverAskForMoreThanThePortionLacks) {
+    LoadCamp(1, Source("Heap", "Heap", 0, 6));
+    auto* store = At<AbstractStorage>("Craft/Store");
+    auto* heap = At<AbstractResourceProducer>("World/Heap");
+    GiveStock(*store, kWood, 29); // room for one unit: the idle fetch is a portion of 1
+    HumanCollector* s = Person(1);
+    ASSERT_TRUE(RunUntil(
+        [&] { return s->resourceProducer.Get() == heap && !s->inMoving && s->requiredItemCount; }, 30));
+    s->ShowPickUpVFX();
+    s->ShowPickUpVFX();
+    ASSERT_TRUE(RunUntil([&] { return store->GetStorageFillingSpace(kWood) >= 30 && !s->isBusy; }, 30));
+    Run(3);
+    EXPECT_FLOAT_EQ(heap->resourceGiven.find(kWood)->second, 1) << "one trip gave the one unit";
+    EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 30);
+    EXPECT_EQ(s->backpackCollectedCount, 0);
 }
 
 // A storage is a source only once it is built; a craft job then fetches from it like from any source.
@@ -175,7 +271,7 @@ TEST_F(Scheduler, ABuiltStorageLendsItsStockToACraftJob) {
     auto* shed = At<AbstractStorage>("Craft/Shed");
     auto* stock = At<AbstractResourceProducer>("Craft/Shed");
     auto* generator = At<ItemImprovement>("Craft/Generator");
-    shed->ReceiveResource(ResourceType::parts, 12, false);
+    GiveStock(*shed, ResourceType::parts, 12);
     EXPECT_FALSE(stock->isEnable) << "an unbuilt storage lends nothing";
     CraftJob(*shed);
     ASSERT_TRUE(RunUntil([&] { return shed->level == 1; }, 30));

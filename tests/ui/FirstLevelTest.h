@@ -2,6 +2,7 @@
 // The runner in this process on the shipped first level, with a fresh data folder per test: the level's
 // UI as the player meets it, driven by the runner's commands.
 #include "../TestTempDir.h"
+#include "../core/CampChecks.h"
 #include "app/runner/Runner.h"
 #include "platform/input/Input.h"
 #include "platform/services/ServiceLocator.h"
@@ -26,7 +27,10 @@ protected:
         std::ostringstream startErr;
         ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
     }
-    void TearDown() override { runner.reset(); }
+    void TearDown() override {
+        FailOnInvariantBreaks(runner ? &runner->engine() : nullptr, expectInvariantBreaks_);
+        runner.reset();
+    }
     // Another scene or content folder for the runner.
     virtual void Configure(RunOptions&) {}
     bool Run(const std::string& line) {
@@ -48,6 +52,8 @@ protected:
     // The player's folder: made by the runner, as a first launch makes it.
     const std::filesystem::path data = temp_ / "data";
     std::unique_ptr<Runner> runner;
+    // Set by tests that put the camp in a broken state on purpose.
+    bool expectInvariantBreaks_ = false;
     std::ostringstream out, err;
 };
 

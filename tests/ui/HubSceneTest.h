@@ -30,7 +30,7 @@ protected:
     void Stock(ResourceType type, float count) {
         AbstractStorage* s = main().GetStorageWithThisResource(type);
         ASSERT_NE(s, nullptr) << EnumName(type);
-        s->ReceiveResource(type, count, false);
+        GiveStock(*s, type, count);
     }
     bool Shown(const std::string& path) {
         GameObject* o = Obj(path);

@@ -124,7 +124,7 @@ protected:
     UI& hub() { return *SharedService<UI>(); }
     Tutorial& tutorial() { return *SharedService<Tutorial>(); }
     void Stock(float wood) {
-        Comp<AbstractStorage>("Craft/Yard")->ReceiveResource(ResourceType::buildingMaterial, wood, false);
+        GiveStock(*Comp<AbstractStorage>("Craft/Yard"), ResourceType::buildingMaterial, wood);
     }
     void Toggle() { hub().ShowHidePanel(hub().craftPanel.Get()); }
 };

@@ -17,6 +17,7 @@
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
+#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
 
@@ -151,6 +152,30 @@ Json Camp() {
     return out;
 }
 
+// `check` runs the camp's invariants once now and prints the verdict; `check on` and `check off` switch
+// the checks after every fixed tick (on by default in debug and sanitizer builds).
+bool Check(Runner& r, const std::vector<std::string>& a) {
+    if (a.size() > 1 || (a.size() == 1 && a[0] != "on" && a[0] != "off")) {
+        r.err() << "error: check takes nothing, on or off\n";
+        return false;
+    }
+    CampInvariantsSystem& system = AddCampInvariants(r.engine());
+    if (a.size() == 1)
+        system.everyTick = a[0] == "on";
+    system.invariants.Check(r.engine());
+    Json verdict;
+    system.invariants.Write(verdict);
+    verdict["everyTick"] = system.everyTick;
+    verdict["fixedSteps"] = system.fixedSteps;
+    verdict["time"] = r.engine().time().time;
+    r.out() << verdict.dump() << "\n";
+    if (!verdict["ok"].get<bool>()) {
+        r.err() << "error: the camp broke " << system.invariants.breakCount() << " invariant(s)\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<CollectResourceTask> StartCraftJob(ItemImprovement& item) {
@@ -183,6 +208,11 @@ void RegisterEconomyCommands() {
                                         return true;
                                     },
                                     std::vector{CommandParam::Number("SECONDS", 0, kMaxScriptSeconds)}});
+    Runner::AddCommand("check",
+                       {"check [on | off]",
+                        "checks the camp's invariants and prints the verdict as JSON; on/off: also after "
+                        "every fixed tick",
+                        Check});
     Runner::AddCommand("camp",
                        {"camp", "prints every survivor's work, every storage's stock, every item's level",
                         [](Runner& r, const std::vector<std::string>&) {

@@ -15,6 +15,7 @@
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Printable.h"
+#include "survivors/CampInvariants.h"
 #include "ui/UI.h"
 
 #include <algorithm>
@@ -209,6 +210,7 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
     AddPlatformSystems(*engine_, std::move(backends));
+    AddCampInvariants(*engine_);
     auto dir = ResolveDataDirectory(options_.dataDir);
     if (!dir.Ok()) {
         // The camp can still be played; nothing the player owns is touched.

@@ -217,8 +217,10 @@ void Main::AddItemToStorage(ItemImprovement* item, ResourceType craftType) {
         Log::Error("AddItemToStorage: no storage keeps " + EnumName(craftType));
         return;
     }
-    if (!storage->HaveStorageResource(craftType, 1.0f))
+    if (!storage->HaveStorageResource(craftType, 1.0f)) {
+        resourceLedger.Made(craftType, 1.0);
         storage->ReceiveResource(craftType, 1.0f, true);
+    }
 }
 
 void Main::CreateGhostCraftItem(ItemImprovement& item) {

@@ -3,6 +3,7 @@
 #include "core/IReadyRegistry.h"
 #include "core/MainRefs.h"
 #include "core/Records.h"
+#include "core/ResourceLedger.h"
 #include "core/SavedRecords.h"
 #include "platform/assets/Template.h"
 #include "platform/base/Event.h"
@@ -71,6 +72,8 @@ public:
     Event<> OnCameraEndAlign;
     std::vector<Ref<MainRefs>> sharedObjectsReadyList;
     std::vector<DebugData> craftItemsLevelToNewSceneTranslation;
+    // What came into and went out of the camp's holdings in this scene, for the camp's checks.
+    ResourceLedger resourceLedger;
 
     void Awake() override;
     void Start() override;

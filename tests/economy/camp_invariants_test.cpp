@@ -1,0 +1,134 @@
+// The camp's invariants: each rule is told, with the object and its values, when the camp breaks it, and
+// what the economy allows (an upgrade's deliveries, a stock it left behind being used up) is no break.
+#include "../survivors/SurvivorCamp.h"
+#include "../ui/FirstLevelTest.h"
+
+#include "economy/AbstractStorage.h"
+#include "survivors/CampInvariants.h"
+#include "survivors/CollectResourceTask.h"
+
+#include <functional>
+#include <set>
+
+namespace rh::test {
+namespace {
+
+constexpr ResourceType kWood = ResourceType::buildingMaterial;
+
+class CampInvariantsTest : public SurvivorCamp {
+protected:
+    CampInvariants& Checks() { return AddCampInvariants(*engine_).invariants; }
+    const InvariantBreak* Found(const std::string& rule, const std::string& object) {
+        for (const auto& b : Checks().breaks())
+            if (b.rule == rule && b.object == object)
+                return &b;
+        return nullptr;
+    }
+    static void Deliver(AbstractStorage& storage, float count) { GiveStock(storage, kWood, count); }
+};
+
+TEST_F(CampInvariantsTest, EachRuleIsToldWithTheObjectAndTheValuesThatBrokeIt) {
+    expectInvariantBreaks_ = true;
+    struct Case {
+        std::string rule, object, detail;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"stock", "Store", "buildingMaterial held -5",
+         [this] { At<AbstractStorage>("Craft/Store")->ReceiveResource(kWood, -5, false); }},
+        {"capacity", "Store", "buildingMaterial held 45 above its capacity 30",
+         [this] { Deliver(*At<AbstractStorage>("Craft/Store"), 45); }},
+        {"conservation", "buildingMaterial", "held 5 where 0 is accounted for",
+         [this] { At<AbstractStorage>("Craft/Store")->ReceiveResource(kWood, 5, false); }},
+        {"busy", "Survivor 1", "with no assignment",
+         [this] {
+             Person(1)->isBusy = true;
+             Run(CampInvariants::kStallBound + 2 * CampInvariants::kWorkSampling);
+         }},
+        {"waiting", "Bench", "buildingMaterial that Heap gives",
+         [this] {
+             // A job nobody is given: the free survivor never asks for work.
+             Person(1)->isBusy = true;
+             auto job = std::make_shared<CollectResourceTask>();
+             auto* bench = At<ItemImprovement>("Craft/Bench");
+             job->SOData = bench->GetSOData();
+             job->itemImprovement = bench->RefAs<ItemImprovement>();
+             Manager().AddNewResourceTask(job, {});
+             Person(1)->isBusy = false;
+             Person(1)->idleReportInterval = 1e9f;
+             Run(CampInvariants::kStallBound + 2 * CampInvariants::kWorkSampling);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        engine_.reset();
+        log_.Clear();
+        LoadCamp(1, Source("Heap", "Heap", 0, 10));
+        AddCampInvariants(*engine_).everyTick = true; // stalls are timed from tick to tick
+        Checks().Check(*engine_);
+        ASSERT_EQ(Checks().breakCount(), 0) << "a fresh camp keeps every rule";
+        c.breakIt();
+        Checks().Check(*engine_);
+        const InvariantBreak* b = Found(c.rule, c.object);
+        ASSERT_NE(b, nullptr) << log_.Text();
+        EXPECT_NE(b->detail.find(c.detail), std::string::npos) << b->detail;
+        EXPECT_TRUE(log_.Contains("invariant broken: " + c.rule + ": " + c.object + ": ")) << log_.Text();
+        nlohmann::json verdict;
+        Checks().Write(verdict);
+        EXPECT_FALSE(verdict["ok"].get<bool>());
+    }
+}
+
+TEST_F(CampInvariantsTest, AnUpgradesDeliveriesMayPassTheCapacityAndWhatTheyLeaveMayOnlyShrink) {
+    expectInvariantBreaks_ = true;
+    LoadCamp(0, "");
+    auto* store = At<AbstractStorage>("Craft/Store");
+    Checks().Check(*engine_);
+    store->isInImproveProgress = true;
+    Deliver(*store, 40);
+    Checks().Check(*engine_);
+    store->isInImproveProgress = false;
+    Checks().Check(*engine_);
+    store->TakeStorageResource(kWood, 5);
+    Checks().Check(*engine_);
+    EXPECT_EQ(Checks().breakCount(), 0) << log_.Text();
+    Deliver(*store, 3);
+    Checks().Check(*engine_);
+    const InvariantBreak* b = Found("capacity", "Store");
+    ASSERT_NE(b, nullptr) << "38 held after 35 is a stock above the capacity that grew";
+    EXPECT_NE(b->detail.find("and the 35 it had"), std::string::npos) << b->detail;
+}
+
+using CheckCommand = FirstLevelTest;
+
+TEST_F(CheckCommand, PrintsTheVerdictAsJsonAndFailsOnceTheCampBreaksARule) {
+    expectInvariantBreaks_ = true;
+    ASSERT_TRUE(Run("advance 30")) << err.str();
+    ASSERT_TRUE(Run("check")) << err.str();
+    nlohmann::json verdict = nlohmann::json::parse(out.str());
+    EXPECT_TRUE(verdict["ok"].get<bool>());
+    EXPECT_EQ(verdict["breaks"].size(), 0u);
+    EXPECT_GE(verdict["checks"].get<long>(), 1);
+    EXPECT_GT(verdict["resources"]["buildingMaterial"]["taken"].get<double>(), 0) << verdict.dump();
+
+    ASSERT_TRUE(Run("check off")) << err.str();
+    EXPECT_FALSE(nlohmann::json::parse(out.str())["everyTick"].get<bool>());
+    EXPECT_FALSE(Run("check sometimes"));
+    EXPECT_NE(err.str().find("check takes nothing, on or off"), std::string::npos) << err.str();
+
+    // Seven units that came from nowhere, into a store that is full by now.
+    Comp<AbstractStorage>("Craft/Storages/BuildingMaterialStorage")->ReceiveResource(kWood, 7, false);
+    EXPECT_FALSE(Run("check"));
+    EXPECT_NE(err.str().find("the camp broke"), std::string::npos) << err.str();
+    verdict = nlohmann::json::parse(out.str());
+    EXPECT_FALSE(verdict["ok"].get<bool>());
+    std::set<std::string> rules;
+    for (const auto& b : verdict["breaks"]) {
+        EXPECT_EQ(b["object"], b["rule"] == "conservation" ? "buildingMaterial" : "BuildingMaterialStorage");
+        rules.insert(b["rule"].get<std::string>());
+    }
+    EXPECT_TRUE(rules.count("conservation")) << verdict.dump();
+}
+
+} // namespace
+} // namespace rh::test
