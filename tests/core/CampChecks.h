@@ -1,10 +1,10 @@
 #pragma once
 // The camp's checks in tests: stock a test puts in is booked as if a source had handed it out, and a test
 // whose camp broke one of its rules fails with every break told, unless it broke them on purpose.
-#include "core/Main.h"
+#include "core/world/CampInvariants.h"
+#include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
-#include "platform/scene/Engine.h"
-#include "survivors/CampInvariants.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

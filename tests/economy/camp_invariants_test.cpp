@@ -3,8 +3,8 @@
 #include "../survivors/SurvivorCamp.h"
 #include "../ui/FirstLevelTest.h"
 
+#include "core/world/CampInvariants.h"
 #include "economy/AbstractStorage.h"
-#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 
 #include <functional>

@@ -7,11 +7,11 @@
 #include "SurvivorCamp.h"
 
 #include "core/SharedObjects.h"
+#include "core/world/CampInvariants.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "sources/AbstractResourceProducer.h"
-#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 
 #include <map>

@@ -8,6 +8,7 @@
 #include "app/runner/Runner.h"
 #include "audio/ISoundMusic.h"
 #include "core/config/IScriptableObjectData.h"
+#include "core/world/CampInvariants.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
@@ -17,7 +18,6 @@
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
-#include "survivors/CampInvariants.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
 

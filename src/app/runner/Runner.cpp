@@ -4,6 +4,7 @@
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/UiCommands.h"
 
+#include "core/world/CampInvariants.h"
 #include "core/world/GameTypes.h"
 #include "core/world/Main.h"
 #include "platform/PlatformTypes.h"
@@ -15,7 +16,6 @@
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Printable.h"
-#include "survivors/CampInvariants.h"
 #include "ui/UI.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 namespace rh {
 
 ResourceLedger* ResourceLedger::OfCamp() {
-    Main* m = Main::shared.Get();
+    Main* m = SharedService<Main>();
     return m ? &m->resourceLedger : nullptr;
 }
 

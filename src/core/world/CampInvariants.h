@@ -1,8 +1,8 @@
 #pragma once
 #include "core/Enums.h"
 #include "core/ResourceLedger.h"
-#include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
+#include "platform/engine/Engine.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,4 +1,4 @@
-#include "survivors/CampInvariants.h"
+#include "core/world/CampInvariants.h"
 
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
@@ -171,7 +171,7 @@ void CampInvariants::Report(const std::string& rule, const std::string& object, 
 }
 
 int CampInvariants::Check(Engine& engine, bool everyRule) {
-    Main* m = Main::shared.Get();
+    Main* m = SharedService<Main>();
     if (!m || !Ready(*m))
         return 0;
     const double now = engine.time().time;
@@ -305,7 +305,7 @@ void CampInvariants::CheckWork(Main& m, double now) {
             std::find(jobs.begin(), jobs.end(), t) == jobs.end())
             jobs.push_back(t);
     };
-    ResourceManager* rm = ResourceManager::shared.Get();
+    ResourceManager* rm = SharedService<ResourceManager>();
     if (rm)
         for (const auto& t : rm->uncomplectedTasksList)
             addJob(t);
