@@ -76,7 +76,7 @@ std::string Printable(std::string_view text) {
         } else if (cp < 0x80 && IsInvisibleControl(cp)) {
             AppendHexByte(out, static_cast<std::uint8_t>(cp));
         } else if (IsInvisibleControl(cp)) {
-            char escaped[12];
+            char escaped[16];
             std::snprintf(escaped, sizeof escaped, "\\u{%04X}", static_cast<unsigned>(cp));
             out += escaped;
         } else {
