@@ -28,8 +28,8 @@ protected:
     }
     // The runner with these options (shell words), its output and errors caught.
     ProcessResult RunWith(const std::string& options) {
-        const std::string cmd = "'" + exe_ + "' " + options + " > '" + (dir_ / "out.txt").string() + "' 2> '" +
-                                (dir_ / "err.txt").string() + "'";
+        const std::string cmd = "'" + exe_ + "' " + options + " > '" + (dir_ / "out.txt").string() +
+                                "' 2> '" + (dir_ / "err.txt").string() + "'";
         const int status = std::system(cmd.c_str());
         ProcessResult r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -53,7 +53,9 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
-std::string Printable(std::string_view text) {
+namespace {
+
+std::string Escape(std::string_view text, bool quoteMarks) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -64,7 +66,7 @@ std::string Printable(std::string_view text) {
             continue;
         }
         const std::uint32_t cp = DecodeAt(text, i, length);
-        if (cp == '\\' || cp == '"') {
+        if (quoteMarks && (cp == '\\' || cp == '"')) {
             out += '\\';
             out += static_cast<char>(cp);
         } else if (cp == '\n') {
@@ -85,6 +87,16 @@ std::string Printable(std::string_view text) {
         i += length;
     }
     return out;
+}
+
+} // namespace
+
+std::string Printable(std::string_view text) {
+    return Escape(text, true);
+}
+
+std::string SingleLine(std::string_view text) {
+    return Escape(text, false);
 }
 
 std::string Quoted(std::string_view text) {
