@@ -78,7 +78,7 @@ std::string Escape(std::string_view text, bool quoteMarks) {
         } else if (cp < 0x80 && IsInvisibleControl(cp)) {
             AppendHexByte(out, static_cast<std::uint8_t>(cp));
         } else if (IsInvisibleControl(cp)) {
-            char escaped[12];
+            char escaped[16]; // room for any unsigned value, so the compiler need not prove the range
             std::snprintf(escaped, sizeof escaped, "\\u{%04X}", static_cast<unsigned>(cp));
             out += escaped;
         } else {
