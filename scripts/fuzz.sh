@@ -21,9 +21,18 @@ if [ -z "$cxx" ]; then
     echo "fuzz: clang++ not found; scripts/setup.sh installs clang-14 and libclang-rt-14-dev" >&2
     exit 2
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+mkdir -p "$build"
+# Quiet unless it fails; then the end of the log, and where the whole of it is.
+quietly() {
+    if ! "$@" >"$build/step.log" 2>&1; then
+        tail -n 40 "$build/step.log" >&2
+        echo "fuzz: failed: $* (the whole output is in $build/step.log)" >&2
+        exit 2
+    fi
+}
+quietly cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DRH_FUZZ=ON -DRH_SANITIZE=ON -DRH_BUILD_TESTS=OFF \
-    -DRH_BUILD_BENCH=OFF -DRH_BUILD_DESKTOP=OFF >/dev/null
+    -DRH_BUILD_BENCH=OFF -DRH_BUILD_DESKTOP=OFF
 
 # One line per target: name|regression folder|extension|seed folders|fuzzer flags (fuzz/CMakeLists.txt).
 declare -A regressions extension seeds flags
@@ -43,7 +52,7 @@ for t in "${targets[@]}"; do
         exit 2
     fi
 done
-cmake --build "$build" -j "${RH_JOBS:-3}" --target "${targets[@]}" >/dev/null
+quietly cmake --build "$build" -j "${RH_JOBS:-3}" --target "${targets[@]}"
 
 status=0
 for t in "${targets[@]}"; do

@@ -4,6 +4,7 @@
 #include "platform/assets/JsonText.h"
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/text/Printable.h"
 
 #include <fstream>
 #include <sstream>
@@ -26,7 +27,7 @@ AssetDatabase::ContentFile(const std::string& folder, const std::string& name, s
                     c == '.' || c == '/' || c == '(' || c == ')');
     ok = ok && name.find("..") == std::string::npos && name.find("//") == std::string::npos;
     if (!ok) {
-        error = (contentDir_ / folder).string() + ": \"" + OneLine(name) + "\" is not a valid content name";
+        error = (contentDir_ / folder).string() + ": " + Quoted(name) + " is not a valid content name";
         return std::nullopt;
     }
     return contentDir_ / folder / (name + ".json");
@@ -80,7 +81,7 @@ std::shared_ptr<Asset> AssetDatabase::LoadAsset(const std::string& name, std::st
     std::string typeName = (*j)["type"].get<std::string>();
     const AssetType* type = TypeRegistry::Instance().FindAsset(typeName);
     if (!type)
-        return fail(file->string() + ": /type: unknown asset type \"" + OneLine(typeName) + "\"");
+        return fail(file->string() + ": /type: unknown asset type " + Quoted(typeName));
     auto asset = type->create();
     asset->assetName_ = name;
     asset->assetType_ = type;

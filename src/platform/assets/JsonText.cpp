@@ -2,6 +2,7 @@
 
 #include "platform/assets/ContentLimits.h"
 #include "platform/reflect/ReadContext.h"
+#include "platform/text/Printable.h"
 
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
         Frame& top = open_.back();
         if (top.value->contains(k)) {
             top.key = std::move(k);
-            return Fail("the key \"" + top.key + "\" is given twice in this object");
+            return Fail("the key " + Quoted(top.key) + " is given twice in this object");
         }
         top.key = std::move(k);
         return true;
@@ -104,7 +105,7 @@ private:
         return true;
     }
     bool Fail(std::string message) {
-        problem_ = OneLine(Pointer() + ": " + message);
+        problem_ = SingleLine(Pointer() + ": " + message);
         return false;
     }
 

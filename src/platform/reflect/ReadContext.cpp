@@ -1,5 +1,7 @@
 #include "platform/reflect/ReadContext.h"
 
+#include "platform/text/Printable.h"
+
 #include <algorithm>
 
 namespace rh {
@@ -40,7 +42,7 @@ void ReadContext::Push(std::string line) {
 }
 
 void ReadContext::ErrorAt(const std::string& pointer, const std::string& message) {
-    Push(file_ + ": " + OneLine(pointer) + ": " + OneLine(message));
+    Push(file_ + ": " + SingleLine(pointer + ": " + message));
 }
 
 void ReadContext::AddReported(const std::string& lines) {
@@ -60,27 +62,6 @@ void ReadContext::ResolveDeferred(const ReferenceScope& scope) {
         d.fn(scope, *this);
     }
     overridePointer_.clear();
-}
-
-std::string OneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out;
 }
 
 const char* JsonTypeName(const nlohmann::json& j) {

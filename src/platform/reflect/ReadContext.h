@@ -4,7 +4,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace rh {
@@ -86,9 +85,6 @@ struct CopyContext {
 };
 
 const char* JsonTypeName(const nlohmann::json& j);
-// `text` on one line: control characters written as \n, \t or \u00XX, so that a name or key holding a
-// line break cannot split a problem in two.
-std::string OneLine(std::string_view text);
 // One segment of a JSON pointer: '~' and '/' escaped as "~0" and "~1".
 std::string JsonPointerToken(const std::string& segment);
 

@@ -136,7 +136,7 @@ bool TableLocalisation::SetLanguage(const std::string& language) {
         if (it->is_string())
             table.emplace(it.key(), it->get<std::string>());
         else
-            Problem(file.string() + ": /" + OneLine(JsonPointerToken(it.key())) + ": expected a string");
+            Problem(file.string() + ": /" + SingleLine(JsonPointerToken(it.key())) + ": expected a string");
     }
     table_ = std::move(table);
     language_ = language;

@@ -53,7 +53,9 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
-std::string Printable(std::string_view text) {
+namespace {
+
+std::string Escape(std::string_view text, bool quoteMarks) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -64,7 +66,7 @@ std::string Printable(std::string_view text) {
             continue;
         }
         const std::uint32_t cp = DecodeAt(text, i, length);
-        if (cp == '\\' || cp == '"') {
+        if (quoteMarks && (cp == '\\' || cp == '"')) {
             out += '\\';
             out += static_cast<char>(cp);
         } else if (cp == '\n') {
@@ -76,7 +78,7 @@ std::string Printable(std::string_view text) {
         } else if (cp < 0x80 && IsInvisibleControl(cp)) {
             AppendHexByte(out, static_cast<std::uint8_t>(cp));
         } else if (IsInvisibleControl(cp)) {
-            char escaped[16];
+            char escaped[16]; // room for any unsigned value, so the compiler need not prove the range
             std::snprintf(escaped, sizeof escaped, "\\u{%04X}", static_cast<unsigned>(cp));
             out += escaped;
         } else {
@@ -85,6 +87,16 @@ std::string Printable(std::string_view text) {
         i += length;
     }
     return out;
+}
+
+} // namespace
+
+std::string Printable(std::string_view text) {
+    return Escape(text, true);
+}
+
+std::string SingleLine(std::string_view text) {
+    return Escape(text, false);
 }
 
 std::string Quoted(std::string_view text) {

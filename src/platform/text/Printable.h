@@ -13,6 +13,9 @@ namespace rh {
 std::string Printable(std::string_view text);
 // The same inside double quotes: "Canvas/Hub \"A\"".
 std::string Quoted(std::string_view text);
+// The same escapes for a whole message, its own quote marks and backslashes kept: whatever name or key
+// it holds cannot break it over lines or send control bytes to a terminal.
+std::string SingleLine(std::string_view text);
 
 // The length in bytes of the UTF-8 sequence starting at text[at] (1 to 4), or 0 when the bytes there are
 // not one: a stray continuation byte, a truncated or overlong sequence, a surrogate or a value past
