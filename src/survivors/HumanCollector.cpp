@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 namespace rh {
 
@@ -38,7 +39,7 @@ constexpr float kBaseAgentSpeed = 3.5f;
 constexpr float kMaxTurnDegrees = 6.0f;
 constexpr int kReservedLayer = AbstractResourceProducer::kReservedLayer;
 constexpr int kBlockedTicks = 100;     // two seconds of fixed ticks
-constexpr float kBlockedMove = 0.1f;   // less than this in that time is standing still
+constexpr float kBlockedMove = 0.1f;   // coming less than this nearer in that time is standing still
 constexpr float kBlockedReach = 0.75f; // beyond the ring radius, still at the target
 
 std::string Lower(std::string_view s) {
@@ -103,13 +104,15 @@ void HumanCollector::FixedUpdate() {
         ReportIAmIdler();
 }
 
-// The crowd can pin a walker behind colleagues standing still on the ring it is heading for. A walker
-// that has not moved for two seconds counts as arrived when it already stands at the ring around its
+// The crowd can pin a walker behind colleagues standing still on the ring it is heading for, or keep it
+// swaying to and fro there, nudged by them, without coming any nearer. A walker that has come no nearer
+// to its standing point for two seconds counts as arrived when it already stands at the ring around its
 // target (it works or unloads from there); otherwise its path is asked for again.
 void HumanCollector::WatchForBlockedWalk() {
     const Vector3 here = transform().position();
-    if (!inMoving || Vector3::Distance(here, blockedAt_) > kBlockedMove) {
-        blockedAt_ = here;
+    const float left = Vector3::Distance({here.x, 0, here.z}, {circlePoint.x, 0, circlePoint.z});
+    if (!inMoving || left < closestLeft_ - kBlockedMove) {
+        closestLeft_ = inMoving ? left : std::numeric_limits<float>::max();
         blockedTicks_ = 0;
         return;
     }
@@ -235,6 +238,8 @@ void HumanCollector::LeavePortionWithoutSource() {
 
 void HumanCollector::MoveToTarget(GameObject* target, float stoppingDistance) {
     agentStopingDistance = stoppingDistance;
+    closestLeft_ = std::numeric_limits<float>::max(); // a new walk, watched afresh
+    blockedTicks_ = 0;
     SetAgentTarget(target);
     NavMeshAgent* a = agent.Get();
     if (stoppingDistance > 0) {

@@ -130,7 +130,7 @@ private:
 
     RoutineHandle pendingChoice_;
     bool runShown_ = false;
-    Vector3 blockedAt_;
+    float closestLeft_ = 0; // nearest the walk has come to its standing point
     int blockedTicks_ = 0;
     std::optional<std::pair<ResourceType, ResourceType>> notFoundLogged_; // (resource, craft item)
 };

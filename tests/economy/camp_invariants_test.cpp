@@ -5,6 +5,7 @@
 
 #include "core/world/CampInvariants.h"
 #include "economy/AbstractStorage.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "survivors/CollectResourceTask.h"
 
 #include <functional>
@@ -45,6 +46,17 @@ TEST_F(CampInvariantsTest, EachRuleIsToldWithTheObjectAndTheValuesThatBrokeIt) {
              Person(1)->isBusy = true;
              Run(CampInvariants::kStallBound + 2 * CampInvariants::kWorkSampling);
          }},
+        {"busy", "Survivor 1", "without coming nearer than",
+         [this] {
+             // Sent away by a move job, it cannot take a step.
+             Person(1)->agent->isStopped = true;
+             auto walk = std::make_shared<CollectResourceTask>();
+             walk->collectorActionType = CollectorActionType::move;
+             walk->needCollectorsCount = 1;
+             walk->target = RefTo(engine_->scene().FindByPath("World/Spot"));
+             Manager().CreateMoveTask(walk);
+             Run(CampInvariants::kStallBound + 2 * CampInvariants::kWorkSampling);
+         }},
         {"waiting", "Bench", "buildingMaterial that Heap gives",
          [this] {
              // A job nobody is given: the free survivor never asks for work.
@@ -60,10 +72,10 @@ TEST_F(CampInvariantsTest, EachRuleIsToldWithTheObjectAndTheValuesThatBrokeIt) {
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rule);
+        SCOPED_TRACE(c.rule + ": " + c.detail);
         engine_.reset();
         log_.Clear();
-        LoadCamp(1, Source("Heap", "Heap", 0, 10));
+        LoadCamp(1, Source("Heap", "Heap", 0, 10) + R"(,{"name": "Spot", "position": [20, 0, 20]})");
         AddCampInvariants(*engine_).everyTick = true; // stalls are timed from tick to tick
         Checks().Check(*engine_);
         ASSERT_EQ(Checks().breakCount(), 0) << "a fresh camp keeps every rule";

@@ -5,6 +5,7 @@
 #include "economy/ItemImprovement.h"
 #include "persistence/SavingManager.h"
 #include "platform/io/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/reflect/Enum.h"
 #include "platform/text/Numbers.h"
 #include "sources/AbstractResourceProducer.h"
@@ -123,6 +124,7 @@ bool CampInvariants::Ready(Main& m) const {
 void CampInvariants::Reset() {
     session_ = {};
     stalledSince_.clear();
+    walks_.clear();
     capacityAllowance_.clear();
     nextWorkCheck_ = 0;
     balance_.clear();
@@ -282,8 +284,27 @@ void CampInvariants::CheckWork(Main& m, double now) {
     };
 
     const auto people = People(m);
+    std::map<std::string, Walk> walks;
     for (AbstractResourceCollector* c : people) {
-        if (!c->isEnable || !c->isBusy || HasReachableWork(*c))
+        if (!c->isEnable || !c->isBusy)
+            continue;
+        // A walk is work while it gets nearer; one the crowd holds where it is stands still.
+        if (NavMeshAgent* agent = c->agent.Get(); agent && c->IsOnTheWay()) {
+            const std::string key = "walk:" + NameOf(*c);
+            const float left = agent->remainingDistance();
+            auto it = walks_.find(key);
+            Walk walk = it == walks_.end() || left < it->second.nearest - kWalkProgress ? Walk{left, now}
+                                                                                        : it->second;
+            walks[key] = walk;
+            if (now - walk.since > kStallBound)
+                Report("busy", NameOf(*c),
+                       "walking for " + Amount(now - walk.since) + " s as " +
+                           EnumName(c->collectorActionType) + " without coming nearer than " +
+                           Amount(walk.nearest) + " to where it goes",
+                       now);
+            continue;
+        }
+        if (HasReachableWork(*c))
             continue;
         const double standing = stall("survivor:" + NameOf(*c));
         if (standing > kStallBound)
@@ -368,6 +389,7 @@ void CampInvariants::CheckWork(Main& m, double now) {
                    now);
     }
     stalledSince_ = std::move(stalled);
+    walks_ = std::move(walks);
 }
 
 void CampInvariants::Write(nlohmann::json& out) const {

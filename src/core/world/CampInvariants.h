@@ -32,7 +32,8 @@ struct InvariantBreak {
 // - conservation: what the holdings (stocks, deliveries, backpacks) gained since the camp started equals
 //   what sources handed out, storages lent and finished crafts stored, less what was spent;
 // - busy: no survivor is busy for longer than kStallBound with no work it can reach (a source for its
-//   portion, a load to unload, an assembly, a move, colleagues who are still fetching);
+//   portion, a load to unload, an assembly, a move, colleagues who are still fetching), nor walks for
+//   that long without coming nearer to where it goes;
 // - waiting: no craft job stands for longer than kStallBound while what it waits for can be reached (a
 //   source some free survivor or the job's own survivor finds, or the stock its storage already holds)
 //   and nobody is fetching for it.
@@ -80,7 +81,15 @@ private:
     long breakCount_ = 0;
     int foundNow_ = 0;
     std::vector<InvariantBreak> breaks_;
+    struct Walk {
+        float nearest = 0; // the least distance left that the walk has come to
+        double since = 0;  // when it came there
+    };
+    // A walk that comes no more than this nearer is not getting anywhere.
+    static constexpr float kWalkProgress = 0.5f;
+
     std::map<std::string, double> stalledSince_; // survivor or job -> first seen without reachable work
+    std::map<std::string, Walk> walks_;          // walking survivor -> how far it has got
     double nextWorkCheck_ = 0;
     // (storage, type) -> most it may hold outside an upgrade
     std::map<std::pair<const AbstractStorage*, ResourceType>, float> capacityAllowance_;
