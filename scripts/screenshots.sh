@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the README's pictures with the desktop build under SDL's offscreen driver: the camp at work,
-# the open craft list and a loot panel, in portrait and landscape. Each picture is set up by a runner
-# script in scripts/screenshots/ (the camera drag that brings the car into view differs per screen).
+# the open craft list and a loot panel, in portrait and landscape, and the loader on its way into the
+# first level. Each camp picture is set up by a runner script in scripts/screenshots/ (the camera drag
+# that brings the car into view differs per screen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/railhaven}
@@ -11,9 +12,14 @@ for size in 540x960 1280x720; do
         script=scripts/screenshots/$shot.txt
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
         data=$(mktemp -d)
-        SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --script "$script" --size "$size" \
-            --screenshot "$out/$shot-$size.png" --frames 5 >/dev/null
+        SDL_VIDEODRIVER=offscreen "$game" --scene Scene_0 --data-dir "$data" --script "$script" \
+            --size "$size" --screenshot "$out/$shot-$size.png" --frames 5 >/dev/null
         rm -rf "$data"
     done
+    # The loader a few frames into the first level's load, its bar part way.
+    data=$(mktemp -d)
+    SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --size "$size" \
+        --screenshot "$out/loading-$size.png" --frames 4 >/dev/null
+    rm -rf "$data"
 done
 ls -l "$out"

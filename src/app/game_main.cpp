@@ -116,7 +116,7 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
         rc = RunScriptFile(runner, *options.script);
     } else {
         rh::AutoplayBot().Play(runner, duration, std::cout);
-        std::cout << "played " << duration << " s of " << options.scene << "\n";
+        std::cout << "played " << duration << " s, ending in " << runner.engine().scene().name() << "\n";
     }
     // As the headless runner: a level that started with errors is not a clean run, whatever its script
     // did; only a script that cannot be opened says more.
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << "usage: railhaven [options]\n\n"
-                  << rh::RunOptionsHelp()
+                  << rh::RunOptionsHelp(rh::Engine::kLoaderSceneName)
                   << "  --headless        play without a window (also when no display is found)\n"
                   << "  --duration S      headless: seconds of game time to play (default 600)\n"
                   << "  --size WxH        window size in points (default 540x960)\n"
@@ -148,6 +148,9 @@ int main(int argc, char** argv) {
     }
     if (options.contentDir.empty())
         options.contentDir = rh::DefaultContentDir(argv[0]);
+    // The game starts where a player's does: in the loader, which goes on to the level they reached.
+    if (!options.sceneGiven)
+        options.scene = rh::Engine::kLoaderSceneName;
     double duration = 600;
     if (auto d = Value(options.extra, "--duration")) {
         const auto v = rh::ParseScriptNumber(*d);

@@ -4,6 +4,7 @@
 #include "core/IDHelper.h"
 #include "core/Logger.h"
 #include "core/MainRefs.h"
+#include "core/SceneLoader.h"
 #include "core/SharedObjects.h"
 #include "platform/reflect/TypeRegistry.h"
 
@@ -17,6 +18,7 @@ void RegisterCoreTypes() {
     r.RegisterComponent<IDHelper>("IDHelper");
     r.RegisterComponent<IDManager>("IDManager");
     r.RegisterComponent<ColliderHelper>("ColliderHelper");
+    r.RegisterComponent<SceneLoader>("SceneLoader");
 }
 
 } // namespace rh

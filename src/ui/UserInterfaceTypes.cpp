@@ -1,5 +1,6 @@
 #include "ui/UserInterfaceTypes.h"
 
+#include "core/SceneLoader.h"
 #include "economy/AbstractStorage.h"
 #include "platform/reflect/TypeRegistry.h"
 #include "sources/AbstractResourceProducer.h"
@@ -11,6 +12,7 @@
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
 #include "ui/HowToUploadPanelUI.h"
+#include "ui/LoadingScreenUI.h"
 #include "ui/NoticePanelUI.h"
 #include "ui/ResourceCountPanelUI.h"
 #include "ui/ResourcesPanelUI.h"
@@ -23,6 +25,7 @@ namespace rh {
 void RegisterUserInterfaceTypes() {
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<UI>("UI");
+    r.RegisterComponent<LoadingScreenUI>("LoadingScreenUI");
     r.RegisterComponent<CraftTaskPanelUI>("CraftTaskPanelUI");
     r.RegisterComponent<CraftItemUI>("CraftItemUI");
     r.RegisterComponent<CraftPanelUI>("CraftPanelUI");

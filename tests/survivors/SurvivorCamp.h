@@ -58,18 +58,26 @@ protected:
 
     // The camp with `survivors` survivors near the lobby and `world` objects (sources, obstacles).
     Engine& LoadCamp(int survivors, const std::string& world, const std::string& extraCraft = "") {
+        Engine& e = Load(CampScene(survivors, world, extraCraft));
+        Run(0.5); // the first bake
+        return e;
+    }
+
+    // The camp's scene document, for tests that write it as a level scene of their own.
+    std::string CampScene(int survivors, const std::string& world, const std::string& extraCraft = "") const {
         std::string people;
         for (int i = 0; i < survivors; ++i)
             people += std::string(i ? "," : "") + Survivor(i + 1, -2.0f + 1.0f * static_cast<float>(i), -8);
-        Engine& e = Load(R"({"objects": [
+        return R"({"objects": [
             {"name": "Main", "components": [{"type": "Main", "craftFolder": "Craft", "collectorsFolder": "Collectors",
                 "lobbyPoint": "LobbyPoint", "savingManager": "SavingManager",
-                "collectorPrefabsList": ["Survivor"]}]},
+                "collectorPrefabsList": ["Survivor"])" +
+               mainFields + R"(}]},
             {"name": "SavingManager", "components": [{"type": "SavingManager"}]},
             {"name": "Services", "children": [)" +
-                         ServiceObjects("SharedObjects") +
-                         R"(, {"name": "SharedObjects", "components": [{"type": "SharedObjects")" +
-                         sharedObjectsFields + R"(}]}]},
+               ServiceObjects("SharedObjects") +
+               R"(, {"name": "SharedObjects", "components": [{"type": "SharedObjects")" +
+               sharedObjectsFields + R"(}]}]},
             {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [60, 1, 60]}]},
             {"name": "LobbyPoint", "position": [0, 0, -8]},
             {"name": "Craft", "children": [
@@ -77,22 +85,21 @@ protected:
                     "level": 1, "SOData": "Store", "resourceTypeList": ["buildingMaterial"]}]},
                 {"name": "Bench", "position": [8, 0, 0], "components": [{"type": "SimpleCraftItem", "id": "bench",
                     "level": 0, "SOData": "Bench"}]})" +
-                         extraCraft + R"(]},
+               extraCraft + R"(]},
             {"name": "Collectors", "children": [)" +
-                         people + R"(]},
+               people + R"(]},
             {"name": "World", "children": [)" +
-                         world + R"(]},
+               world + R"(]},
             {"name": "NavMesh", "components": [{"type": "NavMeshSurface"},
                 {"type": "NavMeshUpdater", "navMeshSurfacesList": ["NavMesh"], "worldArea": "NavMesh/WorldArea"}],
              "children": [{"name": "WorldArea", "components": [{"type": "BoxCollider", "isTrigger": true,
                  "size": [70, 10, 70]}]}]}
-        ]})");
-        Run(0.5); // the first bake
-        return e;
+        ]})";
     }
 
-    // Extra fields of the SharedObjects service, starting with a comma.
+    // Extra fields of the SharedObjects service and of Main, each starting with a comma.
     std::string sharedObjectsFields;
+    std::string mainFields;
 
     void Run(double seconds) { engine_->Advance(seconds, kTick); }
     // Ticks until `done` holds or `limit` seconds pass; false on the limit.

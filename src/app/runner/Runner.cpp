@@ -2,6 +2,7 @@
 
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/PersistenceCommands.h"
+#include "app/runner/SceneCommands.h"
 #include "app/runner/UiCommands.h"
 
 #include "core/world/CampInvariants.h"
@@ -100,6 +101,7 @@ void RegisterEverything() {
         RegisterBuiltInCommands();
         RegisterEconomyCommands();
         RegisterPersistenceCommands();
+        RegisterSceneCommands();
         RegisterUiCommands();
         return true;
     }();
@@ -128,8 +130,9 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
     return RH_DEFAULT_CONTENT_DIR;
 }
 
-std::string RunOptionsHelp() {
-    return "  --scene NAME      the scene to load (default Scene_0)\n"
+std::string RunOptionsHelp(const std::string& defaultScene) {
+    return "  --scene NAME      the scene to start in (default " + Quoted(defaultScene) +
+           ")\n"
            "  --content DIR     the content folder (default: the content shipped with the build)\n"
            "  --data-dir DIR    where saves and settings live (default: $XDG_DATA_HOME/railhaven)\n"
            "  --script FILE     read commands from FILE instead of standard input\n"
@@ -157,9 +160,10 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
             auto v = value(a.c_str());
             if (!v)
                 return a + " needs a value";
-            if (a == "--scene")
+            if (a == "--scene") {
                 out.scene = *v;
-            else if (a == "--content")
+                out.sceneGiven = true;
+            } else if (a == "--content")
                 out.contentDir = *v;
             else if (a == "--data-dir")
                 out.dataDir = std::filesystem::path(*v);

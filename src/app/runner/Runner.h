@@ -19,7 +19,10 @@ class LogFile;
 
 // Options every mode of the game shares.
 struct RunOptions {
+    // The scene the run starts in: the first level unless --scene names another (the game itself starts
+    // in the loader scene when none is named, see sceneGiven).
     std::string scene = "Scene_0";
+    bool sceneGiven = false;
     std::filesystem::path contentDir;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> script;
@@ -34,7 +37,8 @@ struct RunOptions {
 // Parses the shared options; returns an error text for an option it does not understand.
 std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& out,
                                            const std::vector<std::string>& executableFlags = {});
-std::string RunOptionsHelp();
+// The shared options' help; `defaultScene` is what the executable starts in without --scene.
+std::string RunOptionsHelp(const std::string& defaultScene = "Scene_0");
 std::filesystem::path DefaultContentDir(const char* argv0);
 
 // Exit codes of the runner (docs/runner.md).

@@ -6,6 +6,7 @@
 #include "camera_input/CameraInputTypes.h"
 #include "core/CoreTypes.h"
 #include "core/config/ConfigAssets.h"
+#include "core/world/CraftItemsLevelToNewSceneTranslation.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/EconomyTypes.h"
@@ -54,6 +55,8 @@ void RegisterGameTypes() {
     // Main's references (storages, craft items, survivors, the save service, the camera) need their
     // classes whole here.
     TypeRegistry::Instance().RegisterComponent<Main>("Main");
+    TypeRegistry::Instance().RegisterComponent<CraftItemsLevelToNewSceneTranslation>(
+        "CraftItemsLevelToNewSceneTranslation");
 }
 
 } // namespace rh

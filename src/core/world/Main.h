@@ -25,9 +25,11 @@ class AbstractResourceCollector;
 class ICampSaver;
 class ItemImprovement;
 class IScriptableObjectData;
+class SceneLoadOperation;
 class ResourceProducerSO;
 class SavingManager;
 class Camera;
+class CraftItemsLevelToNewSceneTranslation;
 
 // The hook through which a price may be adjusted per resource and item.
 class ICountRecalculator {
@@ -71,7 +73,8 @@ public:
     Event<int> OnSceneLevelComlete;
     Event<> OnCameraEndAlign;
     std::vector<Ref<MainRefs>> sharedObjectsReadyList;
-    std::vector<DebugData> craftItemsLevelToNewSceneTranslation;
+    // The levels craft items carry into the next scene (EndLevel).
+    Ref<CraftItemsLevelToNewSceneTranslation> craftItemsLevelToNewSceneTranslation;
     // What came into and went out of the camp's holdings in this scene, for the camp's checks.
     ResourceLedger resourceLedger;
 
@@ -134,6 +137,12 @@ public:
     static Routine DelayedAction(std::function<void()> action, float delay);
     static Routine ConditionalDelayedAction(std::function<void()> action, std::function<bool()> predicate);
     int GetSceneIndex() const;
+    // Ends the level: records it as finished, writes the next level's index to the preferences, starts
+    // the save afresh with the craft levels (and, into the second level, the survivors and the train's
+    // wheels) carried over, and loads the next level scene. Once per scene: saving stays off afterwards.
+    void EndLevel();
+    // The next level's load, once EndLevel has started it.
+    const std::shared_ptr<SceneLoadOperation>& nextSceneLoad() const { return nextSceneLoad_; }
 
     // Glides the camera in 1 s over `targetPos`, at its height, to where its line of sight meets the point:
     // the reverse view ray from the point must meet the camera plane (a collider on layer 10) within 100.
@@ -178,6 +187,7 @@ public:
         v("craftObjectsList", &Main::craftObjectsList, kFieldRuntime);
         v("resourceCollectorsList", &Main::resourceCollectorsList, kFieldRuntime);
     }
+    template <class B> static void Methods(B& b) { b("EndLevel", &Main::EndLevel); }
 
 private:
     void OnAssemblingCompleteSendItem(ItemImprovement* item);
@@ -197,6 +207,7 @@ private:
     TweenHandle cameraGlide_;
     bool glideTookGestures_ = false;
     bool initialized_ = false;
+    std::shared_ptr<SceneLoadOperation> nextSceneLoad_;
 };
 
 } // namespace rh

@@ -3,6 +3,7 @@
 #include "platform/assets/ObjectBuilder.h"
 #include "platform/engine/TweenSystem.h"
 #include "platform/io/Log.h"
+#include "platform/text/Printable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,43 +98,89 @@ LoadResult Engine::LoadSceneFile(const std::filesystem::path& file, const std::s
 LoadResult Engine::LoadSceneJson(const Json& doc, const std::string& fileLabel,
                                  const std::string& sceneName) {
     ContextScope scope(*context_);
-    ReadContext ctx(fileLabel, assets_.get());
-    std::vector<std::unique_ptr<GameObject>> roots;
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        ctx.ErrorAt("/objects", "a scene is an object with an \"objects\" array");
-        return {ctx.errors()};
-    }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name") {
-            ReadContext::PathScope s(ctx, it.key());
-            ctx.Error("unknown key \"" + it.key() + "\" in a scene");
-        }
-    {
-        ReadContext::PathScope s(ctx, "objects");
-        const Json& objects = doc["objects"];
-        // Counted in full before anything is built: a scene past its budget is refused without building.
-        ObjectCensus census;
-        for (size_t i = 0; i < objects.size(); ++i) {
-            ReadContext::PathScope si(ctx, i);
-            if (!CountObjects(objects[i], ctx, kSceneBudget, census))
-                return {ctx.errors()};
-        }
-        roots.reserve(objects.size());
-        for (size_t i = 0; i < objects.size(); ++i) {
-            ReadContext::PathScope si(ctx, i);
-            if (auto o = BuildObject(objects[i], ctx))
-                roots.push_back(std::move(o));
-        }
-    }
-    ctx.ResolveDeferred(RootsScope(roots));
-    if (!ctx.ok())
-        return {ctx.errors()};
-
+    SceneBuild build(sceneName, doc, fileLabel, assets_.get());
+    build.Finish();
+    if (build.Failed())
+        return {build.errors()};
+    CancelAsyncLoad("replaced by loading \"" + sceneName + "\" at once");
     // A later request replaces an earlier one that has not been applied yet.
-    pendingLoad_ = PendingLoad{std::move(roots), sceneName};
+    pendingLoad_ = PendingLoad{build.TakeRoots(), sceneName};
     if (busy_ == 0)
         ApplyPendingLoads();
     return {};
+}
+
+std::vector<std::string> Engine::BuildScenes() const {
+    if (!options_.buildScenes.empty())
+        return options_.buildScenes;
+    std::vector<std::string> out;
+    if (SceneExists(kLoaderSceneName))
+        out.push_back(kLoaderSceneName);
+    for (int i = 0;; ++i) {
+        std::string name = kLevelScenePrefix + std::to_string(i);
+        if (!SceneExists(name))
+            break;
+        out.push_back(std::move(name));
+    }
+    return out;
+}
+
+int Engine::LevelScenesInBuild() const {
+    int n = 0;
+    for (const std::string& s : BuildScenes())
+        n += s.rfind(kLevelScenePrefix, 0) == 0;
+    return n;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& name) {
+    ContextScope scope(*context_);
+    std::string error;
+    auto file = assets_->ContentFile("scenes", name, error);
+    std::error_code ec;
+    if (file && !std::filesystem::is_regular_file(*file, ec))
+        error = "there is no scene " + Quoted(name) + " (" + file->string() + ")";
+    auto build = std::make_unique<SceneBuild>(name, file.value_or(std::filesystem::path()), assets_.get());
+    if (!error.empty())
+        build->Cancel(error);
+    auto op = std::make_shared<SceneLoadOperation>(std::move(build));
+    if (op->Failed()) {
+        for (const std::string& e : op->errors())
+            Log::Error("LoadSceneAsync: " + e);
+        return op;
+    }
+    CancelAsyncLoad("replaced by loading \"" + name + "\"");
+    asyncLoad_ = op;
+    return op;
+}
+
+void Engine::CancelAsyncLoad(const std::string& why) {
+    if (!asyncLoad_)
+        return;
+    asyncLoad_->build_->Cancel(why);
+    Log::Warning("LoadSceneAsync: the load of \"" + asyncLoad_->sceneName() + "\" was " + why);
+    asyncLoad_.reset();
+}
+
+void Engine::StepAsyncLoad() {
+    if (!asyncLoad_)
+        return;
+    std::shared_ptr<SceneLoadOperation> op = asyncLoad_;
+    ++op->frames_;
+    SceneBuild& build = *op->build_;
+    if (!build.Finished())
+        build.Step(options_.asyncLoadObjectsPerFrame);
+    if (build.Failed()) {
+        for (const std::string& e : build.errors())
+            Log::Error("LoadSceneAsync: " + e);
+        asyncLoad_.reset();
+        return;
+    }
+    if (!build.Finished() || !op->allowSceneActivation)
+        return;
+    asyncLoad_.reset();
+    pendingLoad_ = PendingLoad{build.TakeRoots(), build.sceneName()};
+    op->activated_ = true;
+    ApplyPendingLoads();
 }
 
 void Engine::ApplyPendingLoads() {
@@ -212,8 +259,10 @@ void Engine::Frame(double realDelta) {
         BusyScope busy(busy_);
         RunFrame(realDelta);
     }
-    if (busy_ == 0)
+    if (busy_ == 0) {
         ApplyPendingLoads();
+        StepAsyncLoad();
+    }
 }
 
 void Engine::RunFrame(double realDelta) {

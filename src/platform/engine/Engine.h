@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/assets/AssetDatabase.h"
 #include "platform/engine/EngineContext.h"
+#include "platform/engine/SceneLoad.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Preferences.h"
@@ -38,6 +39,10 @@ struct EngineOptions {
     std::optional<DateTime> simulatedStartUtc;
     // Seeds the engine's random numbers (Random::Global() while it runs).
     std::uint64_t seed = 0;
+    // The scenes in the build, the loader first; empty: found in the content folder (BuildScenes()).
+    std::vector<std::string> buildScenes;
+    // How many objects an asynchronous load builds in one frame.
+    std::size_t asyncLoadObjectsPerFrame = 400;
 };
 
 struct LoadResult {
@@ -106,6 +111,24 @@ public:
     bool SceneExists(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
 
+    // The loader scene and the level scenes of the game, by these names in the content folder's scenes.
+    static constexpr const char* kLoaderSceneName = "Loading Scene";
+    static constexpr const char* kLevelScenePrefix = "Scene_";
+    // The scenes in the build: the options' list when given, else the loader scene (when there is one)
+    // followed by the level scenes "Scene_0", "Scene_1", ... up to the first index without a file.
+    std::vector<std::string> BuildScenes() const;
+    // How many of them are level scenes.
+    int LevelScenesInBuild() const;
+
+    // Starts replacing the scene with content/scenes/<name>.json over the next frames: the file is read,
+    // built a part a frame, and swapped in at the end of the frame that finishes it (when the operation
+    // allows activation); objects marked to survive loads stay. The old scene plays on meanwhile. A load
+    // that cannot be built leaves the scene as it is, is done and failed, and logs every problem. A newer
+    // load, asynchronous or not, replaces one still running.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    // The asynchronous load still running, if any.
+    const std::shared_ptr<SceneLoadOperation>& asyncLoad() const { return asyncLoad_; }
+
     // Copies of templates or of live objects, woken at once and started before their first tick.
     GameObject* Instantiate(const Template& tpl, GameObject* parent = nullptr);
     GameObject* Instantiate(const Template& tpl, Vector3 position, Quaternion rotation,
@@ -129,6 +152,8 @@ private:
     void RunFrame(double realDelta);
     void SwapScene(std::vector<std::unique_ptr<GameObject>> roots, const std::string& sceneName);
     void ApplyPendingLoads();
+    void StepAsyncLoad();
+    void CancelAsyncLoad(const std::string& why);
 
     struct PendingLoad {
         std::vector<std::unique_ptr<GameObject>> roots;
@@ -151,6 +176,7 @@ private:
     double timeError_ = 0.0, unscaledTimeError_ = 0.0; // compensation of the time sums
     int busy_ = 0;                                     // inside a frame or a scene swap: scene swaps wait
     std::optional<PendingLoad> pendingLoad_;
+    std::shared_ptr<SceneLoadOperation> asyncLoad_;
 };
 
 } // namespace rh
