@@ -19,7 +19,7 @@ for size in 540x960 1280x720; do
     # The loader a few frames into the first level's load, its bar part way.
     data=$(mktemp -d)
     SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --size "$size" \
-        --screenshot "$out/loading-$size.png" --frames 4 >/dev/null
+        --screenshot "$out/loading-$size.png" --frames 2 >/dev/null
     rm -rf "$data"
 done
 ls -l "$out"

@@ -102,6 +102,8 @@ TEST_F(SceneProgression, TheCarryTableGivesTheFirstListedLevelOfAnItemsTypeAndZe
 TEST_F(SceneProgression, TheFirstLevelsEndCarriesLevelsSurvivorsAndEightWheelsIntoTheSecond) {
     WriteLevels(2);
     LaunchScene("Scene_0");
+    // The stocks below are given by hand, from no source the camp's accounts know.
+    expectInvariantBreaks_ = true;
     Bench().level = 3;
     Bench().ReceiveResource(kWood, 5, false);
     Store().ReceiveResource(kWood, 17, false);
@@ -210,7 +212,7 @@ TEST_F(SceneProgression, TheLoaderLoadsTheLevelThePreferenceNamesAndLevelZeroFor
         const SceneLoader* loader = At<SceneLoader>("SceneLoader");
         ASSERT_NE(loader, nullptr);
         ASSERT_TRUE(RunUntilScene(c.scene)) << engine_->scene().name();
-        EXPECT_EQ(SceneIndexPreference(), c.indexAfter);
+        EXPECT_EQ(engine_->preferences().GetInt("sceneIndex", 0), c.indexAfter);
         EXPECT_EQ(log_.Contains("but the game has levels 0 to 1; level 0 is loaded"), c.logged)
             << log_.Text();
         EXPECT_NE(SharedService<Main>(), nullptr);

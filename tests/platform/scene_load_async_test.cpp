@@ -32,6 +32,8 @@ protected:
         Journal::Get().Clear();
     }
     Engine& Make(std::size_t objectsPerFrame = 30) {
+        // The old engine goes first: a new one would route its log through it.
+        engine.reset();
         EngineOptions o = TestEngineOptions();
         o.contentDir = dir.path();
         o.asyncLoadObjectsPerFrame = objectsPerFrame;

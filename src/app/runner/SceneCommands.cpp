@@ -24,7 +24,7 @@ bool SceneStatus(Runner& r, const std::vector<std::string>&) {
     out["levelScenes"] = e.LevelScenesInBuild();
     if (const auto& load = e.asyncLoad())
         out["loading"] = {{"scene", load->sceneName()},
-                          {"progress", std::round(load->Progress() * 1000.0f) / 1000.0f}};
+                          {"progress", std::round(static_cast<double>(load->Progress()) * 1000.0) / 1000.0}};
     else
         out["loading"] = nullptr;
     r.out() << out.dump() << "\n";
