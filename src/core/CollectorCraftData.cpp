@@ -2,29 +2,38 @@
 
 namespace rh {
 
-std::int32_t CollectorCraftData::GetItemLevel(CollectAnimationType type) const {
+const std::int32_t* CollectorCraftData::SkillField(CollectAnimationType type) const {
     switch (type) {
     case CollectAnimationType::Movement:
-        return movementLevel;
+        return &movementLevel;
     case CollectAnimationType::Looting:
-        return lootingLevel;
+        return &lootingLevel;
     case CollectAnimationType::CrowbarWorking:
-        return crowbarWorkingLevel;
+        return &crowbarWorkingLevel;
     case CollectAnimationType::Craft:
-        return craftLevel;
+        return &craftLevel;
     case CollectAnimationType::ShovelWorking:
-        return shovelWorkingLevel;
+        return &shovelWorkingLevel;
     case CollectAnimationType::Expedition:
-        return expeditionLevel;
+        return &expeditionLevel;
     case CollectAnimationType::PicklockWorking:
-        return picklockWorkingLevel;
+        return &picklockWorkingLevel;
     case CollectAnimationType::CanisterWorking:
-        return canisterWorkingLevel;
+        return &canisterWorkingLevel;
     default:
         // PickUp, Chop and BatKick have no skill of their own; authored data may also hold numbers with
         // no name.
-        return 0;
+        return nullptr;
     }
+}
+
+std::int32_t* CollectorCraftData::SkillField(CollectAnimationType type) {
+    return const_cast<std::int32_t*>(static_cast<const CollectorCraftData*>(this)->SkillField(type));
+}
+
+std::int32_t CollectorCraftData::GetItemLevel(CollectAnimationType type) const {
+    const std::int32_t* field = SkillField(type);
+    return field ? *field : 0;
 }
 
 } // namespace rh

@@ -18,8 +18,18 @@ struct CollectorCraftData {
 
     CollectorCraftData Clone() const { return *this; }
 
+    // Every kind of work that has a skill, in the order of the levels above.
+    static constexpr CollectAnimationType kSkills[] = {
+        CollectAnimationType::Movement,        CollectAnimationType::Craft,
+        CollectAnimationType::Looting,         CollectAnimationType::ShovelWorking,
+        CollectAnimationType::CrowbarWorking,  CollectAnimationType::PicklockWorking,
+        CollectAnimationType::CanisterWorking, CollectAnimationType::Expedition};
+
     // The skill level that applies to work of this kind; kinds without a skill give 0.
     std::int32_t GetItemLevel(CollectAnimationType type) const;
+    // The level of this kind's skill; none for kinds without one.
+    std::int32_t* SkillField(CollectAnimationType type);
+    const std::int32_t* SkillField(CollectAnimationType type) const;
 
     bool operator==(const CollectorCraftData&) const = default;
 

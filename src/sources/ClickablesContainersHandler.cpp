@@ -331,13 +331,11 @@ float ClickablesContainersHandler::CalculateTime(float defaultTime, CollectAnima
     float result = defaultTime;
     if (const HumanCraft* craft = FindHumanCraft()) {
         const int level = craft->collectorCraftData.GetItemLevel(type);
-        const float levelCount = craft->SkillValue("levelCount", 0);
-        if (level != 0 && levelCount > 0)
-            result = defaultTime - defaultTime / levelCount * static_cast<float>(level);
-        else if (level != 0)
+        if (level != 0 && craft->SkillValue("levelCount", 0) <= 0)
             Log::Error(craft->gameObject().name() +
                        ": its asset has no positive \"levelCount\"; skills do not "
                        "shorten work");
+        result = craft->ShortenedTime(defaultTime, static_cast<float>(level));
     }
     return std::max(result, kMinOpenTime);
 }

@@ -6,6 +6,7 @@
 #include "platform/reflect/TypeRegistry.h"
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
+#include "sources/Farm.h"
 #include "sources/HouseLootContainer.h"
 #include "sources/NotRecoveryDestroyResource.h"
 #include "sources/OilPump.h"
@@ -42,6 +43,7 @@ void RegisterSourceTypes() {
     r.RegisterComponent<HouseLootContainer>("HouseLootContainer");
     r.RegisterComponent<PalleteResourceProducer>("PalleteResourceProducer");
     r.RegisterComponent<RecoverableResourceProducer>("RecoverableResourceProducer");
+    r.RegisterComponent<Farm>("Farm");
     r.RegisterComponent<NotRecoveryDestroyResource>("NotRecoveryDestroyResource");
     r.RegisterComponent<NotRecoveryHideResource>("NotRecoveryHideResource");
     r.RegisterComponent<LootDestroyResource>("LootDestroyResource");

@@ -789,7 +789,7 @@ float HumanCollector::GetCraftTime(float baseTime) {
     if (levels <= 0)
         return baseTime;
     const float level = static_cast<float>(skills->collectorCraftData.craftLevel);
-    return baseTime - baseTime / levels * std::clamp(level, 0.0f, levels);
+    return skills->ShortenedTime(baseTime, std::clamp(level, 0.0f, levels));
 }
 
 void HumanCollector::OnSpawnProcedure(const std::shared_ptr<CollectorData>& data) {

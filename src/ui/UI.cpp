@@ -369,9 +369,9 @@ void UI::ImproveCollectors(HumanCraft* humanCraft, CollectAnimationType type, bo
                    " was asked for without the survivors' skill item");
         return;
     }
-    // The skill levels themselves are raised by the skill item; it has no upgrade step in this build.
-    Log::Error("UI: the skill upgrade of " + EnumName(type) + (spendResources ? " (paid)" : " (free)") +
-               " cannot be applied: \"" + humanCraft->gameObject().name() + "\" has no skill upgrades");
+    humanCraft->ImproveCollectorsLevel(type, spendResources);
+    if (ISoundMusic* sound = Get<ISoundMusic>())
+        sound->PlaySound(SoundType::collectorImprove);
 }
 
 void UI::SetBtnInteractable(Button* button, bool on) {

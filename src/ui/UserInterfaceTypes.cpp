@@ -6,6 +6,7 @@
 #include "sources/AbstractResourceProducer.h"
 #include "survivors/FootStepPath.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/CollectorImprovePanelUI.h"
 #include "ui/CraftFillerUI.h"
 #include "ui/CraftItemUI.h"
 #include "ui/CraftPanelUI.h"
@@ -28,6 +29,7 @@ void RegisterUserInterfaceTypes() {
     r.RegisterComponent<LoadingScreenUI>("LoadingScreenUI");
     r.RegisterComponent<CraftTaskPanelUI>("CraftTaskPanelUI");
     r.RegisterComponent<CraftItemUI>("CraftItemUI");
+    r.RegisterComponent<CollectorImprovePanelUI>("CollectorImprovePanelUI");
     r.RegisterComponent<CraftPanelUI>("CraftPanelUI");
     r.RegisterComponent<SimplePanel>("SimplePanel");
     r.RegisterComponent<ResourcesPanelUI>("ResourcesPanelUI");

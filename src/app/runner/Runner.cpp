@@ -3,6 +3,7 @@
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/SceneCommands.h"
+#include "app/runner/SkillCommands.h"
 #include "app/runner/UiCommands.h"
 
 #include "core/world/CampInvariants.h"
@@ -103,6 +104,7 @@ void RegisterEverything() {
         RegisterPersistenceCommands();
         RegisterSceneCommands();
         RegisterUiCommands();
+        RegisterSkillCommands();
         return true;
     }();
     (void)registered;
