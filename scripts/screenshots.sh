@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Renders the README's pictures with the desktop build under SDL's offscreen driver: the camp at work,
-# the open craft list and a loot panel, in portrait and landscape, and the loader on its way into the
-# first level. Each camp picture is set up by a runner script in scripts/screenshots/ (the camera drag
-# that brings the car into view differs per screen).
+# the open craft list, a loot panel and the survivor skills panel, in portrait and landscape, and the
+# loader on its way into the first level. Each camp picture is set up by a runner script in
+# scripts/screenshots/ (the camera drag that brings the car into view differs per screen), after a
+# headless setup script where one exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/railhaven}
 out=docs/screenshots
 for size in 540x960 1280x720; do
-    for shot in camp craft loot; do
+    for shot in camp craft loot skills-panel; do
         script=scripts/screenshots/$shot.txt
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
         data=$(mktemp -d)
+        # A camp that takes long to grow is grown first by the headless runner, at full speed, and the
+        # picture is taken of its save.
+        if [[ -f scripts/screenshots/$shot-setup.txt ]]; then
+            "$(dirname "$game")/railhaven-headless" --scene Scene_0 --data-dir "$data" \
+                --script "scripts/screenshots/$shot-setup.txt" >/dev/null
+        fi
         SDL_VIDEODRIVER=offscreen "$game" --scene Scene_0 --data-dir "$data" --script "$script" \
             --size "$size" --screenshot "$out/$shot-$size.png" --frames 5 >/dev/null
         rm -rf "$data"
