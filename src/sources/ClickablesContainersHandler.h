@@ -77,6 +77,8 @@ public:
     // False when the tap was ignored.
     bool OnPlayerTapObjectProducerSO(ILootContainer* container);
     bool OnPlayerTapObjectRequaredSO(ILootContainer* container);
+    // The ignore rules every tap shares: opened, being opened, not tappable, or its highlight is off.
+    bool IsTapIgnored(ILootContainer& container) const;
     // The player closed the loot panel.
     void CloseLootPanel();
     // The loot panel `panel` closed itself: a closed panel is not rebuilt when stocks change.
@@ -126,8 +128,6 @@ public:
 private:
     // The survivor-skill craft item, looked up until found.
     HumanCraft* FindHumanCraft();
-    // The ignore rules every tap shares.
-    bool IsTapIgnored(ILootContainer& container) const;
     // Replaces the shown panel by a new one over `container`.
     void ShowLootPanel(ILootContainer& container);
     // Hands lootRequirement to the shown panel.

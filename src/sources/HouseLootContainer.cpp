@@ -5,17 +5,6 @@
 
 namespace rh {
 
-void HouseLootContainer::Start() {
-    MainRefs::Start();
-    DrawOutLine();
-    BindUnlockTimer();
-}
-
-void HouseLootContainer::OnPlayerTapObject() {
-    if (ClickablesContainersHandler* handler = Handler())
-        handler->OnPlayerTapObjectRequaredSO(this);
-}
-
 void HouseLootContainer::SetHackedState(bool state) {
     isHacked = state;
     if (!state)
@@ -30,10 +19,6 @@ GameObject& HouseLootContainer::OpenPointFallback() {
     if (GameObject* d = door.Get())
         return *d;
     return gameObject();
-}
-
-void HouseLootContainer::DrawOutLine() {
-    DrawContainerOutline(isEnable, SOData.get(), nullptr);
 }
 
 void HouseLootContainer::OnContainerOpened() {

@@ -28,7 +28,8 @@ void LootContainerCore::CreateOpenContainerTask() {
         if (auto* container = dynamic_cast<LootContainerCore*>(self.Get()))
             container->StartOpenContainer(collector);
     });
-    handler->CreateHackIcon(this);
+    if (GameObject* icon = handler->CreateHackIcon(this))
+        hackIcon = icon->ref();
 }
 
 void LootContainerCore::StartOpenContainer(AbstractResourceCollector* collector) {
@@ -39,6 +40,11 @@ void LootContainerCore::StartOpenContainer(AbstractResourceCollector* collector)
         openers_.push_back(human);
     if (ClickablesContainersHandler* handler = Handler())
         handler->StartOpenContainer(this, collector);
+    if (GameObject* icon = hackIcon.Get()) {
+        hackIcon.Reset();
+        if (icon->scene())
+            icon->scene()->Destroy(icon);
+    }
 }
 
 void LootContainerCore::ReleaseOpeners() {

@@ -34,6 +34,8 @@ public:
     bool isInHackProcess = false;
     Timer unlockTimer{TimerMode::counterFixedUpdate, false};
     Ref<ICraftFiller> craftFillerUI;
+    // Shown from the order until the first survivor arrives, when the handler makes one.
+    Ref<GameObject> hackIcon;
 
     explicit LootContainerCore(CollectAnimationType defaultOpenAnim) : openTypeAnim(defaultOpenAnim) {}
 

@@ -7,6 +7,8 @@
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "sources/Farm.h"
+#include "sources/GatePathBlock.h"
+#include "sources/HidePathBlock.h"
 #include "sources/HouseLootContainer.h"
 #include "sources/NotRecoveryDestroyResource.h"
 #include "sources/OilPump.h"
@@ -41,6 +43,8 @@ void RegisterSourceTypes() {
     r.RegisterComponent<OutlineNotSpawnShowHideRecoverResourceContainer>(
         "OutlineNotSpawnShowHideRecoverResourceContainer");
     r.RegisterComponent<HouseLootContainer>("HouseLootContainer");
+    r.RegisterComponent<GatePathBlock>("GatePathBlock");
+    r.RegisterComponent<HidePathBlock>("HidePathBlock");
     r.RegisterComponent<PalleteResourceProducer>("PalleteResourceProducer");
     r.RegisterComponent<RecoverableResourceProducer>("RecoverableResourceProducer");
     r.RegisterComponent<Farm>("Farm");
