@@ -72,7 +72,8 @@ std::string AutoplayBot::Step(Runner& runner) {
             ILootContainer* c = ref.Get();
             if (!c)
                 continue;
-            if (!c->IsNeedTap() || c->IsHacked() || c->IsInHackProcess() || !c->IsVisible())
+            // A container the player could not tap (its yard still closed, say) is not opened either.
+            if (h->IsTapIgnored(*c) || !c->IsVisible())
                 continue;
             IScriptableObjectData* so = c->GetSOData();
             if (!so || h->CheckConditions(so) == ResourceType::unacceptable ||

@@ -1,5 +1,6 @@
 #include "app/runner/Runner.h"
 
+#include "app/runner/BlockCommands.h"
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/SceneCommands.h"
@@ -105,6 +106,7 @@ void RegisterEverything() {
         RegisterSceneCommands();
         RegisterUiCommands();
         RegisterSkillCommands();
+        RegisterBlockCommands();
         return true;
     }();
     (void)registered;
