@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Renders the README's pictures with the desktop build under SDL's offscreen driver: the camp at work,
-# the open craft list, a loot panel and the survivor skills panel, in portrait and landscape, and the
-# loader on its way into the first level. Each camp picture is set up by a runner script in
-# scripts/screenshots/ (the camera drag that brings the car into view differs per screen), after a
-# headless setup script where one exists.
+# the open craft list, a loot panel and every other panel named in the shot list below, in portrait and
+# landscape, and the loader on its way into the first level. Each camp picture is set up by a runner
+# script in scripts/screenshots/ (the camera drag that brings its subject into view differs per screen),
+# after a headless setup script where one exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/railhaven}
 out=docs/screenshots
 for size in 540x960 1280x720; do
-    for shot in camp craft loot skills-panel; do
+    # One shot per line keeps additions apart.
+    shots=(
+        camp
+        craft
+        loot
+        skills-panel
+        gate-price
+    )
+    for shot in "${shots[@]}"; do
         script=scripts/screenshots/$shot.txt
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
         data=$(mktemp -d)
