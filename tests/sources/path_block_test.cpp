@@ -161,6 +161,23 @@ TEST_F(PathBlocks, ARubbleBlockSwapsItsModelAndTheWayThroughItsPlaceOpensAtOnce)
     EXPECT_FLOAT_EQ(Stock(Store(), kWood), 15);
 }
 
+// The survivors' crowbar skill shortens the work, a tenth of the time per level here.
+TEST_F(PathBlocks, TheCrowbarSkillShortensTheWorkOnABlock) {
+    struct Case {
+        int crowbarLevel;
+        float seconds;
+    };
+    for (const Case& c : {Case{0, 3.0f}, Case{5, 1.5f}}) {
+        SCOPED_TRACE(c.crowbarLevel);
+        LaunchFence();
+        Skills().collectorCraftData.crowbarWorkingLevel = c.crowbarLevel;
+        HidePathBlock& rubble = Rubble();
+        Order(rubble);
+        ASSERT_TRUE(RunUntil([&] { return rubble.GetUnlockTimer()->isTimerActive(); }, 30));
+        EXPECT_FLOAT_EQ(rubble.GetUnlockTimer()->duration, c.seconds);
+    }
+}
+
 // The tap is ignored, the panel is not shown and no second job is made.
 TEST_F(PathBlocks, TappingAnOpenedBlockOrOneWithAJobRunningDoesNothing) {
     struct Case {
