@@ -68,6 +68,17 @@ TEST_F(BlockCommands, AGateIsOpenedAsThePlayerOpensItAndEachRefusalSaysWhy) {
     EXPECT_NE(DumpUi().find("Wrecked car"), std::string::npos);
 }
 
+// Nobody can walk into the yard while its gate is closed, so the bot leaves its van alone, as taps do.
+TEST_F(BlockCommands, TheBotOpensNothingInAYardWhoseGateIsClosed) {
+    auto& gate = *Comp<GatePathBlock>("World/North Yard/Yard Gate");
+    auto* van = Comp<ILootContainer>("World/North Yard/Yard Van");
+    ASSERT_NE(van, nullptr);
+    ASSERT_TRUE(Run("autoplay 30")) << err.str();
+    EXPECT_NE(out.str().find("bot: open Wrecked Car"), std::string::npos) << out.str();
+    ASSERT_FALSE(gate.IsHacked());
+    EXPECT_FALSE(van->IsInHackProcess() || van->IsHacked()) << out.str();
+}
+
 TEST_F(BlockCommands, OpenBlockRefusesWhatIsNotABlock) {
     EXPECT_FALSE(Run("open-block \"World/Wrecked Car\""));
     EXPECT_NE(err.str().find("is not a gate or a hide block"), std::string::npos) << err.str();
