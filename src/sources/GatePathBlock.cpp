@@ -3,6 +3,8 @@
 #include "platform/engine/TweenSystem.h"
 #include "platform/io/Log.h"
 
+#include <algorithm>
+
 namespace rh {
 
 namespace {
