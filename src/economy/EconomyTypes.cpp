@@ -9,6 +9,7 @@
 #include "economy/SimpleCraftItemStorageItem.h"
 #include "economy/SimpleStorage.h"
 #include "economy/StuffStorage.h"
+#include "economy/TrainFillCraftItem.h"
 #include "economy/TrainResourceStorage.h"
 #include "economy/UniqueResourceStorage.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -28,6 +29,7 @@ void RegisterEconomyTypes() {
     r.RegisterComponent<SimpleStorage>("SimpleStorage");
     r.RegisterComponent<UniqueResourceStorage>("UniqueResourceStorage");
     r.RegisterComponent<TrainResourceStorage>("TrainResourceStorage");
+    r.RegisterComponent<TrainFillCraftItem>("TrainFillCraftItem");
     r.RegisterComponent<ContainerStorage>("ContainerStorage");
     r.RegisterComponent<StuffStorage>("StuffStorage");
 }

@@ -7,6 +7,7 @@
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
+#include "economy/TrainFillCraftItem.h"
 #include "expeditions/AbstractTransportManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
@@ -37,6 +38,8 @@ bool IsTrainPart(ResourceType t) {
     return t == ResourceType::trainHeadTruck || t == ResourceType::trainTrailerFuel ||
            t == ResourceType::trainTrailerHouse;
 }
+
+constexpr ResourceType kTrainFillings[] = {ResourceType::trainFillFuel, ResourceType::trainFillFood};
 
 ResourceType CraftTypeOf(const ItemImprovement* item) {
     IScriptableObjectData* so = item ? const_cast<ItemImprovement*>(item)->GetSOData() : nullptr;
@@ -73,11 +76,46 @@ void UI::Start() {
         ShowHidePanel(panel);
         ShowHidePanel(panel);
     }
+    WatchTrain();
 }
 
 void UI::OnDestroy() {
-    if (Main* m = Get<Main>())
-        m->OnItemCrafted.Remove(static_cast<const void*>(this));
+    Main* m = Get<Main>();
+    if (!m)
+        return;
+    m->OnItemCrafted.Remove(static_cast<const void*>(this));
+    for (ResourceType type : kTrainFillings)
+        if (auto* fill = dynamic_cast<TrainFillCraftItem*>(m->GetCraftItemImprovement(type)))
+            fill->OnFilled.Remove(static_cast<const void*>(this));
+    if (AbstractStorage* parts = m->GetStorageWithThisResource(ResourceType::trainWheel))
+        parts->OnReceiveResource.Remove(static_cast<const void*>(this));
+}
+
+void UI::WatchTrain() {
+    Main* m = Get<Main>();
+    if (!m)
+        return;
+    for (ResourceType type : kTrainFillings)
+        if (auto* fill = dynamic_cast<TrainFillCraftItem*>(m->GetCraftItemImprovement(type)))
+            fill->OnFilled.Add(RefAs<UI>(), [this](TrainFillCraftItem*) { CheckTrainFillings(); });
+    // The parts come from wherever the level puts them; the storage hears every delivery, whether or not
+    // a parts panel is on the screen.
+    if (AbstractStorage* parts = m->GetStorageWithThisResource(ResourceType::trainWheel))
+        parts->OnReceiveResource.Add(RefAs<UI>(), [this] { CheckEndLevel(); });
+    // A level started from a save: the list of full loads is not saved, their stock is.
+    CheckTrainFillings();
+}
+
+void UI::RefreshTrainFillList() {
+    Main* m = Get<Main>();
+    if (!m)
+        return;
+    for (ResourceType type : kTrainFillings) {
+        auto* fill = dynamic_cast<TrainFillCraftItem*>(m->GetCraftItemImprovement(type));
+        if (fill && fill->IsFull() &&
+            std::find(trainFillList.begin(), trainFillList.end(), type) == trainFillList.end())
+            trainFillList.push_back(type);
+    }
 }
 
 void UI::ShowHidePanel(GameObject* panel) {
@@ -226,10 +264,15 @@ void UI::OnItemCrafted(ItemImprovement* item) {
     if (!item)
         return;
     const ResourceType type = CraftTypeOf(item);
-    if (type == ResourceType::trainFillFood || type == ResourceType::trainFillFuel)
-        CheckEndLevel();
-    else if (ISoundMusic* sound = Get<ISoundMusic>())
+    if (type == ResourceType::trainFillFood || type == ResourceType::trainFillFuel) {
+        CheckTrainFillings();
+        return;
+    }
+    if (ISoundMusic* sound = Get<ISoundMusic>())
         sound->PlaySound(SoundType::craftFinished);
+    // The engine truck may be the last piece of the train.
+    if (IsTrainPart(type))
+        CheckEndLevel();
 }
 
 void UI::SortRequaredResourcesList() {
@@ -379,10 +422,50 @@ void UI::SetBtnInteractable(Button* button, bool on) {
         button->SetInteractable(on);
 }
 
+std::vector<std::string> UI::TrainMissing() const {
+    std::vector<std::string> missing;
+    const Main* m = Get<Main>();
+    if (!m)
+        return {"the level has no world registry"};
+    ItemImprovement* truck = m->GetCraftItemImprovement(ResourceType::trainHeadTruck);
+    if (!truck || !truck->IsEnable())
+        missing.push_back(std::string(EnumName(ResourceType::trainHeadTruck)) +
+                          (truck ? " not built" : " absent"));
+    for (ResourceType type : kTrainFillings) {
+        ItemImprovement* item = m->GetCraftItemImprovement(type);
+        auto* fill = dynamic_cast<TrainFillCraftItem*>(item);
+        // A load counts by its stock, which the save keeps; another kind of item by its level.
+        const bool done = fill ? fill->IsFull() : item && item->IsEnable();
+        if (done)
+            continue;
+        std::string line = std::string(EnumName(type)) + " not full";
+        if (const auto need = item ? TrainFillCraftItem::FillLineOf(*item) : std::nullopt)
+            line = std::string(EnumName(type)) + " " +
+                   FormatGeneral(item->GetAlreadyCollectedResource(need->resourceType)) + "/" +
+                   FormatGeneral(need->count) + " " + std::string(EnumName(need->resourceType));
+        else if (!item)
+            line = std::string(EnumName(type)) + " absent";
+        missing.push_back(std::move(line));
+    }
+    const std::pair<ResourceType, float> parts[] = {
+        {ResourceType::trainWheel, static_cast<float>(trainWheelCount)},
+        {ResourceType::trainFuelTank, 1.0f},
+        {ResourceType::trainAccumulator, 1.0f}};
+    for (auto [type, count] : parts) {
+        if (m->HaveAnyStorageThisResource(type, count))
+            continue;
+        const AbstractStorage* storage = m->GetStorageWithThisResource(type);
+        const float held = storage ? storage->GetStorageFillingSpace(type) : 0.0f;
+        missing.push_back(std::string(EnumName(type)) + " " + FormatGeneral(held) + "/" +
+                          FormatGeneral(count));
+    }
+    return missing;
+}
+
 void UI::CheckEndLevel() {
     Main* m = Get<Main>();
     GameObject* panel = endGamePanel.Get();
-    if (!m || !panel)
+    if (!m || !panel || panel->activeSelf())
         return;
     const int sceneIndex = m->GetSceneIndex();
     const ICampSaver* saving = m->GetCampSaver();
@@ -390,18 +473,14 @@ void UI::CheckEndLevel() {
     // the fresh save's value there, not a finished first scene.
     if (sceneIndex > 0 && saving && saving->GetFinishedSceneIndex() == sceneIndex)
         return;
-    auto enabled = [m](ResourceType t) {
-        ItemImprovement* item = m->GetCraftItemImprovement(t);
-        return item && item->IsEnable();
-    };
-    if (!enabled(ResourceType::trainFillFood) || !enabled(ResourceType::trainFillFuel) ||
-        !enabled(ResourceType::trainHeadTruck))
-        return;
-    if (!m->HaveAnyStorageThisResource(ResourceType::trainAccumulator, 1) ||
-        !m->HaveAnyStorageThisResource(ResourceType::trainFuelTank, 1) ||
-        !m->HaveAnyStorageThisResource(ResourceType::trainWheel, static_cast<float>(trainWheelCount)))
+    if (!TrainMissing().empty())
         return;
     panel->SetActive(true);
+}
+
+void UI::CheckTrainFillings() {
+    RefreshTrainFillList();
+    CheckEndLevel();
 }
 
 void UI::OnClickEndLevelBtn(GameObject* buttonObject) {
@@ -409,19 +488,47 @@ void UI::OnClickEndLevelBtn(GameObject* buttonObject) {
     if (button)
         button->SetInteractable(false);
     Main* m = Get<Main>();
-    const int sceneIndex = m ? m->GetSceneIndex() : 0;
+    if (!m) {
+        Log::Error("UI: the level-complete button was pressed in a level without a world registry");
+        return;
+    }
+    const int sceneIndex = m->GetSceneIndex();
     if (sceneIndex <= 0) {
-        // Scene progression is not part of this build: say so and let the player press again later.
-        Log::Error("UI: the level is complete but the next scene cannot be loaded in this build");
-        if (button)
-            button->SetInteractable(true);
+        m->EndLevel();
         return;
     }
     Show(endGamePanel, false);
-    Log::Error(
-        "UI: the level-completion present \"Level1CompletePresent\" is not authored; nothing is granted");
-    if (ICampSaver* saving = m ? m->GetCampSaver() : nullptr)
+    GrantLevelCompletePresent();
+    if (ICampSaver* saving = m->GetCampSaver())
         saving->SetFinishedSceneIndex(sceneIndex);
+}
+
+void UI::GrantLevelCompletePresent() {
+    Main* m = Get<Main>();
+    if (!levelCompletePresent) {
+        Log::Error("UI: the level is complete but no present (levelCompletePresent) is authored; nothing is "
+                   "granted");
+        return;
+    }
+    for (const auto& line : levelCompletePresent->itemsList) {
+        if (!line || !line->collectablesItemCount)
+            continue;
+        const ResourceType type = line->collectablesItemCount->resourceType;
+        AbstractStorage* storage = m ? m->GetStorageWithThisResource(type) : nullptr;
+        if (!storage) {
+            Log::Error("UI: the level-complete present holds " + std::string(EnumName(type)) +
+                       ", which no storage of this level keeps; that part is not granted");
+            continue;
+        }
+        // A present never overflows a storage: what has no room is not given.
+        const float amount =
+            std::min(line->collectablesItemCount->count, std::max(storage->GetStorageFreeSpace(type), 0.0f));
+        if (amount <= 0)
+            continue;
+        m->resourceLedger.Taken(type, amount);
+        storage->ReceiveResource(type, amount, false);
+        storage->UpdateVisualStorageResourceCount(type);
+    }
 }
 
 void UI::SendRequaredResourcesList(CraftItemNeedResources entry) {

@@ -2,6 +2,7 @@
 #include "core/MainRefs.h"
 #include "core/OrderedMap.h"
 #include "core/Records.h"
+#include "core/config/RequiredResourcesSO.h"
 #include "economy/ItemImprovement.h"
 #include "platform/assets/Template.h"
 #include "platform/routines/Routine.h"
@@ -66,6 +67,9 @@ public:
     InsertionOrderedMap<ResourceType, Ref<CraftTaskPanelUI>> craftTaskPanelUIResourcePairs;
     std::int32_t trainWheelCount = 14;
     std::vector<ResourceType> trainFillList;
+    // What the level-complete button grants in a level after the first: each need line's amount goes
+    // into the storage of its resource, as much as it has room for.
+    std::shared_ptr<RequiredResourcesSO> levelCompletePresent;
 
     void Awake() override;
     void Start() override;
@@ -92,7 +96,16 @@ public:
     void ShowTruckTrainPanel();
     void HideTruckTrainPanel();
     void SetBtnInteractable(Button* button, bool on);
+    // Shows the level-complete panel once the escape train is whole: the engine truck built, both loads
+    // full and the train's parts stored. Runs on whatever finishes last, in any order, and when the level
+    // starts from a save. A later scene whose level was answered already (finishedSceneIndex) stays shut.
     void CheckEndLevel();
+    // The same check, run when a load becomes full; the fill list is brought up to date first.
+    void CheckTrainFillings();
+    // What the escape train still lacks, one line each ("trainWheel 9/14"); empty once it is whole.
+    std::vector<std::string> TrainMissing() const;
+    // The first level's button ends the level; a later level's grants the present and records the
+    // level as finished.
     void OnClickEndLevelBtn(GameObject* button);
     void SendRequaredResourcesList(CraftItemNeedResources entry);
     void SendRequaredFoodCount(CollectorsUpgradeNeedResources entry);
@@ -165,6 +178,7 @@ public:
         v("mediccenter", &UI::mediccenter, kFieldRuntime);
         v("trainWheelCount", &UI::trainWheelCount);
         v("trainFillList", &UI::trainFillList, kFieldRuntime);
+        v("levelCompletePresent", &UI::levelCompletePresent);
     }
     template <class B> static void Methods(B& b) {
         b("ShowHidePanel", &UI::ShowHidePanel);
@@ -174,6 +188,7 @@ public:
         b("ShowTruckTrainPanel", &UI::ShowTruckTrainPanel);
         b("HideTruckTrainPanel", &UI::HideTruckTrainPanel);
         b("CheckEndLevel", &UI::CheckEndLevel);
+        b("CheckTrainFillings", &UI::CheckTrainFillings);
         b("OnClickEndLevelBtn", &UI::OnClickEndLevelBtn);
         b("SortRequaredResourcesList", &UI::SortRequaredResourcesList);
         b("SortRequaredFoodList", &UI::SortRequaredFoodList);
@@ -182,6 +197,10 @@ public:
 
 private:
     void PlaceTrainPanelMini();
+    // Listens to the train's loads and its parts' storage, and takes in what the save restored.
+    void WatchTrain();
+    void RefreshTrainFillList();
+    void GrantLevelCompletePresent();
     bool TutorialBelow(std::string_view tag) const;
 };
 

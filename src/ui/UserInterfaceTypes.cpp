@@ -19,6 +19,9 @@
 #include "ui/ResourcesPanelUI.h"
 #include "ui/SimplePanel.h"
 #include "ui/TooltipScaleUpAnimation.h"
+#include "ui/TrainCraftTaskPanelUI.h"
+#include "ui/TrainItemPanelMiniUI.h"
+#include "ui/TruckPartsIconsPanelUI.h"
 #include "ui/UI.h"
 
 namespace rh {
@@ -40,6 +43,9 @@ void RegisterUserInterfaceTypes() {
     r.RegisterComponent<NoticePanelUI>("NoticePanelUI");
     r.RegisterComponent<TooltipScaleUpAnimation>("TooltipScaleUpAnimation");
     r.RegisterComponent<CraftFillerUI>("CraftFillerUI");
+    r.RegisterComponent<TrainCraftTaskPanelUI>("TrainCraftTaskPanelUI");
+    r.RegisterComponent<TrainItemPanelMiniUI>("TrainItemPanelMiniUI");
+    r.RegisterComponent<TruckPartsIconsPanelUI>("TruckPartsIconsPanelUI");
 }
 
 } // namespace rh

@@ -5,6 +5,7 @@
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/SceneCommands.h"
 #include "app/runner/SkillCommands.h"
+#include "app/runner/TrainCommands.h"
 #include "app/runner/UiCommands.h"
 
 #include "core/world/CampInvariants.h"
@@ -107,6 +108,7 @@ void RegisterEverything() {
         RegisterUiCommands();
         RegisterSkillCommands();
         RegisterBlockCommands();
+        RegisterTrainCommands();
         return true;
     }();
     (void)registered;
