@@ -45,13 +45,19 @@ void TrainItemPanelMiniUI::OnDestroy() {
 
 void TrainItemPanelMiniUI::RefreshState() {
     ItemImprovement* car = craftItem.Get();
-    if (!car || !car->IsEnable())
+    if (!car)
         return;
-    if (Text* status = buildStatusText.Get())
+    Text* status = buildStatusText.Get();
+    if (!car->IsEnable()) {
+        if (status)
+            status->SetText(UI::GetLocalizedString("Not built", "Not built"));
+        return;
+    }
+    if (status)
         status->SetText(UI::GetLocalizedString("Builded", "Builded"));
     if (!isProgressBarNeeded)
         return;
-    if (Text* status = buildStatusText.Get())
+    if (status)
         status->gameObject().SetActive(false);
     if (GameObject* bar = barAndIconGO.Get())
         bar->SetActive(true);
