@@ -16,6 +16,8 @@ for size in 540x960 1280x720; do
         loot
         skills-panel
         gate-price
+        train-panel
+        level-complete
     )
     for shot in "${shots[@]}"; do
         script=scripts/screenshots/$shot.txt

@@ -41,6 +41,15 @@ ResourceType FillingOf(ResourceType car) {
 
 } // namespace
 
+bool TrainCraftTaskPanelUI::HasNextLevel(const ItemImprovement& car) {
+    const GameObject& obj = car.gameObject();
+    const std::string nextModel = "Level " + std::to_string(car.level + 1);
+    bool hasNext = !obj.FindChild("Level 1");
+    for (int i = 0; i < obj.childCount() && !hasNext; ++i)
+        hasNext = obj.GetChild(i)->name().find(nextModel) != std::string::npos;
+    return hasNext;
+}
+
 Text* TrainCraftTaskPanelUI::PriceLabel(int slot) const {
     switch (slot) {
     case 0:
@@ -121,7 +130,9 @@ void TrainCraftTaskPanelUI::SetPrices() {
         bar->SetActive(isEnableUploadBtn && built);
     ShowObjectOf(uploadBtn, isEnableUploadBtn && built);
     ShowObjectOf(craftBtn, car->level == 0);
-    if (SOData)
+    // A car at its last level has no price left to pay: its rows stay hidden (the load's bar takes
+    // their place).
+    if (SOData && !(built && !HasNextLevel(*car)))
         for (const auto& need : SOData->GetNeedResourceList()) {
             if (!need || !need->collectablesItemCount || need->fromLevel > car->level)
                 continue;
@@ -177,12 +188,7 @@ void TrainCraftTaskPanelUI::SetButtonInteractivity(bool b) {
     Button* button = craftBtn.Get();
     if (!car || !button)
         return;
-    const GameObject& obj = car->gameObject();
-    const std::string nextModel = "Level " + std::to_string(car->level + 1);
-    bool hasNext = !obj.FindChild("Level 1");
-    for (int i = 0; i < obj.childCount() && !hasNext; ++i)
-        hasNext = obj.GetChild(i)->name().find(nextModel) != std::string::npos;
-    if (!hasNext) {
+    if (!HasNextLevel(*car)) {
         button->SetInteractable(false);
         return;
     }

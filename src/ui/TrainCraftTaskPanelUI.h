@@ -92,6 +92,7 @@ private:
     void SetPrices();
     void OnFillCountChanged(ResourceType type, float count);
     Text* PriceLabel(int slot) const;
+    static bool HasNextLevel(const ItemImprovement& car);
     ResourceType fillResource_ = ResourceType::none;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Printable.h"
 #include "platform/ui/Button.h"
 #include "ui/UI.h"
 
@@ -134,9 +135,38 @@ bool EndLevel(Runner& r, const std::vector<std::string>&) {
     return click.run(r, {button->gameObject().Path()});
 }
 
+// A delivery of COUNT of TYPE to the item at a path, as a survivor's unloading makes it: a storage's
+// stock, a load of the train, a car's collected price. A set-up aid for tests and pictures.
+bool Stock(Runner& r, const std::vector<std::string>& a) {
+    GameObject* o = r.engine().scene().FindByPath(a[0]);
+    ItemImprovement* item = o ? o->GetComponent<ItemImprovement>() : nullptr;
+    const auto type = EnumFromName<ResourceType>(a[1]);
+    if (!item || !type) {
+        r.err() << "error: "
+                << (item ? Quoted(a[1]) + " is not a resource type" : "no craft item at " + Quoted(a[0]))
+                << "\n";
+        return false;
+    }
+    const auto count = static_cast<float>(*ParseScriptNumber(a[2]));
+    if (Main* m = SharedService<Main>())
+        m->resourceLedger.Taken(*type, count);
+    item->ReceiveResource(*type, count, false);
+    if (auto* storage = dynamic_cast<AbstractStorage*>(item))
+        storage->UpdateVisualStorageResourceCount(*type);
+    r.out() << item->gameObject().name() << " holds "
+            << FormatGeneral(item->GetAlreadyCollectedResource(*type)) << " " << a[1] << "\n";
+    return true;
+}
+
 } // namespace
 
 void RegisterTrainCommands() {
+    Runner::AddCommand(
+        "stock",
+        {"stock OBJECT-PATH TYPE COUNT",
+         "delivers COUNT of TYPE to the craft item or storage at OBJECT-PATH, as an unloading does", Stock,
+         std::vector{CommandParam::Word("OBJECT-PATH"), CommandParam::Word("TYPE"),
+                     CommandParam::Number("COUNT", 0, 100000)}});
     Runner::AddCommand(
         "train", {"train", "prints each car, load and part of the escape train with what it still needs",
                   Train, std::vector<CommandParam>{}});
