@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -365,11 +366,24 @@ TEST_F(TrainYard, EndLevelSaysWhatTheTrainLacks) {
 }
 
 TEST_F(TrainYard, InTheFirstLevelTheButtonEndsTheLevel) {
+    // The yard is the build's only level: its end starts it again, afresh.
+    std::string yard;
+    {
+        std::ifstream in(temp_ / "content/scenes/TrainYard.json");
+        yard.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    yard.replace(yard.find("\"TrainYard\""), 11, "\"Scene_0\"");
+    std::ofstream(temp_ / "content/scenes/Scene_0.json") << yard;
     EverythingBut({});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(EndPanelShown());
     ASSERT_TRUE(Run("end-level")) << err.str();
     EXPECT_FALSE(Comp<Button>(std::string(kEndPanel) + "/Window/ContinueButton")->IsInteractable());
+    ASSERT_NE(main().nextSceneLoad(), nullptr) << "the level ended";
+    ASSERT_TRUE(Run("advance 2"));
+    EXPECT_EQ(runner->engine().scene().name(), "Scene_0");
+    EXPECT_FALSE(Item(ResourceType::trainHeadTruck).IsEnable()) << "the next level starts with no train";
+    EXPECT_FALSE(EndPanelShown());
 }
 
 TEST_F(TrainYard, InALaterLevelTheButtonGrantsThePresentOnce) {
