@@ -7,6 +7,7 @@
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/ICraftPanelUI.h"
@@ -86,12 +87,15 @@ void TrainCraftTaskPanelUI::OnEnable() {
     });
     fillCraftItem->OnResourceCountChanged.Add(
         RefAs<TrainCraftTaskPanelUI>(), [this](ResourceType type, float) { OnFillCountChanged(type, 0); });
+    // Texts built here follow a change of language while the panel is open.
+    Services().localisation().OnLocalize.Add(RefAs<TrainCraftTaskPanelUI>(), [this] { SetTexts(); });
     SetTexts();
     if (!car->isInImproveProgress)
         SetButtonInteractivity(true);
 }
 
 void TrainCraftTaskPanelUI::OnDisable() {
+    Services().localisation().OnLocalize.Remove(static_cast<const void*>(this));
     if (ItemImprovement* car = craftItem.Get())
         car->OnAssemblingComplete.Remove(static_cast<const void*>(this));
     if (ItemImprovement* fill = fillCraftItem.Get())

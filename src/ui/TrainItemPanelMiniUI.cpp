@@ -5,6 +5,7 @@
 #include "platform/io/Log.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/ServiceLocator.h"
 #include "ui/TrainFillProgress.h"
 #include "ui/UI.h"
 
@@ -20,6 +21,8 @@ void TrainItemPanelMiniUI::Start() {
         return;
     }
     craftItem->OnAssemblingComplete.Add(RefAs<TrainItemPanelMiniUI>(), [this] { RefreshState(); });
+    // The status is a text built here: it follows a change of language.
+    Services().localisation().OnLocalize.Add(RefAs<TrainItemPanelMiniUI>(), [this] { RefreshState(); });
     if (isProgressBarNeeded) {
         fillCraftItem = RefTo(m->GetCraftItemImprovement(fillResourceType));
         if (ItemImprovement* fill = fillCraftItem.Get()) {
@@ -37,6 +40,7 @@ void TrainItemPanelMiniUI::Start() {
 }
 
 void TrainItemPanelMiniUI::OnDestroy() {
+    Services().localisation().OnLocalize.Remove(static_cast<const void*>(this));
     if (ItemImprovement* car = craftItem.Get())
         car->OnAssemblingComplete.Remove(static_cast<const void*>(this));
     if (ItemImprovement* fill = fillCraftItem.Get())
