@@ -64,15 +64,16 @@ LAYERS = [
     # The game.
     Layer("records", ["core"], ["engine", "save format"]),
     Layer("configuration", ["core/config"], ["records"]),
-    Layer("leaf subsystems", ["navigation", "audio", "analytics", "seasonal", "tutorial", "bonuses",
-                              "expeditions"], ["configuration"]),
+    Layer("leaf subsystems", ["navigation", "audio", "analytics", "seasonal", "tutorial"], ["configuration"]),
     Layer("economy", ["economy"], ["leaf subsystems"]),
     Layer("survivors", ["survivors"], ["economy"]),
     Layer("sources", ["sources"], ["survivors"]),
     Layer("ui", ["ui"], ["sources"]),
     Layer("camera and input", ["camera_input"], ["ui"]),
+    # Expeditions and bonuses send survivors, leave sources, fill storages and open panels.
+    Layer("expeditions and bonuses", ["expeditions", "bonuses"], ["camera and input"]),
     # The save service restores every subsystem below it.
-    Layer("persistence", ["persistence"], ["camera and input"]),
+    Layer("persistence", ["persistence"], ["expeditions and bonuses"]),
     Layer("world", ["core/world"], ["persistence"]),
     # The executables.
     Layer("app libraries", ["app/runner", "app/save_tool"], ["world", "desktop"]),
@@ -86,7 +87,14 @@ WORLD_REGISTRY = ("every component asks the world registry (storages, craft item
 ALLOWED: dict[tuple[str, str], Allow] = {
     # The game: every component reaches the services.
     **{(folder, "core/world"): Allow(["core/world/Main.h"], WORLD_REGISTRY)
-       for folder in ("economy", "survivors", "sources", "persistence", "ui", "camera_input")},
+       for folder in ("economy", "survivors", "sources", "persistence", "ui", "camera_input", "expeditions",
+                      "bonuses")},
+    ("ui", "expeditions"): Allow(
+        ["expeditions/AbstractTransportManager.h"],
+        "the hub shows the expedition button's text and state through the transport manager's interface"),
+    ("camera_input", "bonuses"): Allow(
+        ["bonuses/AdsHandler.h", "bonuses/AirPlane.h"],
+        "a tap on the supply aircraft goes to the bonus controller that runs it"),
     ("sources", "ui"): Allow(
         ["ui/UI.h"],
         "the hub's public operations: the tap handler asks it for loot panels and opening badges, the sources "

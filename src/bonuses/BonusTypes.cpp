@@ -1,8 +1,14 @@
 #include "bonuses/BonusTypes.h"
 
 #include "bonuses/AdsHandler.h"
+#include "bonuses/AirPlane.h"
+#include "bonuses/AirdropPanelUI.h"
+#include "bonuses/AirdropResource.h"
 #include "bonuses/GoldenDropHandler.h"
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "sources/AbstractResourceProducer.h"
 
 namespace rh {
 
@@ -10,6 +16,9 @@ void RegisterBonusTypes() {
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<AdsHandler>("AdsHandler");
     r.RegisterComponent<GoldenDropHandler>("GoldenDropHandler");
+    r.RegisterComponent<AirPlane>("AirPlane");
+    r.RegisterComponent<AirdropResource>("AirdropResource");
+    r.RegisterComponent<AirdropPanelUI>("AirdropPanelUI");
 }
 
 } // namespace rh

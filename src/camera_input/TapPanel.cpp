@@ -1,6 +1,8 @@
 #include "camera_input/TapPanel.h"
 
 #include "audio/ISoundMusic.h"
+#include "bonuses/AdsHandler.h"
+#include "bonuses/AirPlane.h"
 #include "core/Logger.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
@@ -60,6 +62,9 @@ GameObject* TapPanel::TapWorld(Vector2 screen) {
                 sound->PlaySound(SoundType::clickBtn);
             break;
         }
+    if (tapped.GetComponentInParent<AirPlane>())
+        if (AdsHandler* ads = SharedService<AdsHandler>())
+            ads->OnClickAirdropBtn();
     UI* ui = SharedService<UI>();
     if (ui && tapped.CompareTag("TruckTrain"))
         ui->ShowTruckTrainPanel();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Enums.h"
+#include "platform/time/DateTime.h"
 
 #include <cstdint>
 
@@ -7,7 +8,7 @@ namespace rh {
 
 // What the camp asks of the save service (Main hands it out: Main::GetCampSaver): a save after a change,
 // what survivors carry, whether the stored camp has been pushed into the scene yet, and which level the
-// player finished last.
+// player finished last, and when the running expedition started.
 class ICampSaver {
 public:
     virtual ~ICampSaver() = default;
@@ -20,6 +21,9 @@ public:
     // The saved record's finishedSceneIndex: the end of a level records it, the hub reads it.
     virtual std::int32_t GetFinishedSceneIndex() const = 0;
     virtual void SetFinishedSceneIndex(std::int32_t sceneIndex) = 0;
+    // When the running expedition started; the minimum date (year 1) while none runs.
+    virtual DateTime GetStartExpeditionDateTime() const = 0;
+    virtual void SetStartExpeditionDateTime(DateTime start) = 0;
 };
 
 } // namespace rh

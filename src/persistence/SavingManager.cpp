@@ -8,6 +8,7 @@
 #include "economy/AbstractStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
+#include "expeditions/AbstractTransport.h"
 #include "expeditions/AbstractTransportManager.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveRecordClasses.h"
@@ -19,6 +20,7 @@
 #include "platform/reflect/Enum.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Random.h"
+#include "platform/text/Printable.h"
 #include "platform/text/Utf8.h"
 #include "platform/time/Time.h"
 #include "sources/AbstractResourceProducer.h"
@@ -423,14 +425,38 @@ Routine SavingManager::RecoverTransportsRoutine() {
     co_await WaitUntil([this] { return Get<AbstractTransportManager>() != nullptr || !AllRefsSet(); });
     if (!Get<AbstractTransportManager>())
         co_return;
-    // The expedition manager has no vehicles yet, so no stored vehicle finds its match: the states stay
-    // in the record for the build that has them.
-    int moving = 0;
-    for (const auto& state : savingData.transportStatesList)
-        if (state && state->stateIndex != 0)
-            ++moving;
-    if (moving > 0)
-        Log::Info("SavingManager: " + std::to_string(moving) + " stored vehicles away from home are kept");
+    AbstractTransportManager* manager = Get<AbstractTransportManager>();
+    Main* m = Get<Main>();
+    const auto vehicles = manager->GetTransportList();
+    for (const auto& state : savingData.transportStatesList) {
+        if (!state || state->stateIndex == 0)
+            continue;
+        auto found = std::find_if(vehicles.begin(), vehicles.end(),
+                                  [&](AbstractTransport* v) { return v->GetID() == state->id; });
+        if (found == vehicles.end()) {
+            Log::Error("SavingManager: the stored vehicle " + Quoted(state->id) +
+                       " is not in this level; its survivors come back in the camp");
+            continue;
+        }
+        AbstractTransport* v = *found;
+        v->transform().SetPosition(ExtensionClasses::ConvertToVector3(state->pos));
+        v->transform().SetEulerAngles(ExtensionClasses::ConvertToVector3(state->rot));
+        v->stateIndex = state->stateIndex;
+        for (const std::string& id : state->collectorsIDsList) {
+            AbstractResourceCollector* seated = nullptr;
+            if (m)
+                for (auto& ref : m->resourceCollectorsList)
+                    if (AbstractResourceCollector* c = ref.Get();
+                        c && c->collectorData && c->collectorData->id == id)
+                        seated = c;
+            if (seated)
+                v->OnTransportEnter(seated);
+            else
+                Log::Error("SavingManager: the survivor " + Quoted(id) + " stored in " + Quoted(state->id) +
+                           " is not in the camp");
+        }
+    }
+    manager->SetTransportsStates();
 }
 
 void SavingManager::RecoverGoldenDrops() {
@@ -655,8 +681,22 @@ void SavingManager::CollectParams() {
         savingData.resourceProducersList.push_back(std::move(state));
     }
 
-    // The vehicles and the golden drops have no live objects in this build: what was loaded is written
-    // back unchanged rather than dropped.
+    if (auto* manager = Get<AbstractTransportManager>()) {
+        savingData.transportStatesList.clear();
+        for (AbstractTransport* v : manager->GetTransportList()) {
+            auto state = std::make_shared<TransportState>();
+            state->pos = ExtensionClasses::ConvertToVector3Serialized(v->transform().position());
+            state->rot = ExtensionClasses::ConvertToVector3Serialized(v->transform().eulerAngles());
+            state->stateIndex = v->stateIndex;
+            state->id = v->GetID();
+            for (AbstractResourceCollector* c : v->GetCollectorsList())
+                if (c->collectorData)
+                    state->collectorsIDsList.push_back(c->collectorData->id);
+            savingData.transportStatesList.push_back(std::move(state));
+        }
+    }
+    // The golden drops have no live objects in this build: what was loaded is written back unchanged
+    // rather than dropped.
 
     if (Tutorial* t = Get<Tutorial>())
         savingData.tutorialStep = t->step;

@@ -93,6 +93,8 @@ public:
     void SetFinishedSceneIndex(std::int32_t sceneIndex) override {
         savingData.finishedSceneIndex = sceneIndex;
     }
+    DateTime GetStartExpeditionDateTime() const override { return savingData.startExpeditionDateTime; }
+    void SetStartExpeditionDateTime(DateTime start) override { savingData.startExpeditionDateTime = start; }
     float GetBackpackResource(ResourceType type) const;
 
     // <persistent data directory>/SavedData; empty when the game has no data directory.

@@ -151,7 +151,6 @@ void UI::OnClickExpeditionBtn() {
     GameObject* panel = CreateCraftPanelUI(expeditionPanelPrefab, &gameObject(), nullptr, nullptr);
     if (panel && popupFolder)
         panel->SetParent(popupFolder.Get(), false);
-    // The vehicles of an expedition are not part of this level yet: there is no transport to look at.
     if (!Get<AbstractTransportManager>())
         Log::Error("UI: the expedition button was pressed in a level without an expedition manager");
 }
@@ -335,10 +334,12 @@ void UI::Update() {
     Main* m = Get<Main>();
     if (improveCollectorsBtn)
         Show(improveCollectorsBtn->gameObject().ref(), mediccenter && mediccenter->IsEnable());
-    // The expedition manager has no button state yet; the button keeps its authored interactable flag.
-    if (AbstractTransportManager* expeditions = Get<AbstractTransportManager>();
-        expeditions && expeditionText)
-        expeditionText->SetText(GetLocalizedString(expeditions->status, expeditions->status));
+    if (AbstractTransportManager* expeditions = Get<AbstractTransportManager>()) {
+        if (expeditionText)
+            expeditionText->SetText(GetLocalizedString(expeditions->status, expeditions->status));
+        if (expeditionBtn)
+            expeditionBtn->SetInteractable(expeditions->GetButtonState());
+    }
     if (craftBtn) {
         if (TutorialBelow("tutorial_8074"))
             Show(craftBtn->gameObject().ref(), false);

@@ -2,6 +2,7 @@
 
 #include "app/runner/BlockCommands.h"
 #include "app/runner/EconomyCommands.h"
+#include "app/runner/ExpeditionCommands.h"
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/SceneCommands.h"
 #include "app/runner/SkillCommands.h"
@@ -109,6 +110,7 @@ void RegisterEverything() {
         RegisterSkillCommands();
         RegisterBlockCommands();
         RegisterTrainCommands();
+        RegisterExpeditionCommands();
         return true;
     }();
     (void)registered;
