@@ -6,6 +6,7 @@
 #include "core/SharedObjects.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
+#include "economy/ItemImprovement.h"
 #include "platform/engine/Engine.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/Navigation.h"
@@ -14,7 +15,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Random.h"
+#include "platform/services/ServiceLocator.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Text.h"
 #include "ui/UI.h"
 
 #include <algorithm>
@@ -45,6 +48,25 @@ void AdsHandler::Awake() {
 
 void AdsHandler::Start() {
     MainRefs::Start();
+    const Ref<AdsHandler> self = RefAs<AdsHandler>();
+    speedMultiplierTimer.OnTimerReached.Add(self, [this] { StartSpeedBtnDelayTimer(); });
+    speedBtnEnableDelayTimer.OnTimerReached.Add(self, [this] { SetSpeedBtnEnableOnStart(); });
+    inviteBtnEnableDelayTimer.OnTimerReached.Add(self, [this] { SetInviteHumanBtnEnableOnStart(); });
+    if (Main* m = Get<Main>())
+        workbench = RefTo(m->GetCraftItemImprovement(ResourceType::workbench));
+    if (ItemImprovement* w = workbench.Get(); w && w->level == 0) {
+        w->OnAssemblingComplete.Add(self, [this] {
+            SetInviteHumanBtnEnableOnStart();
+            SetSpeedBtnEnableOnStart();
+        });
+        workbenchHooked_ = workbench;
+    }
+    SetInviteHumanBtnEnableOnStart();
+    SetSpeedBtnEnableOnStart();
+    inviteHumanTimer.OnTimerReached.Add(self, [this] { SetInviteHumanBtnEnableOnStart(); });
+    speedMultiplierTimer.OnTimerReached.Add(self, [this] { EndSpeedBonus(); });
+    SetDurationText();
+    Services().localisation().OnLocalize.Add(self, [this] { OnLocalizeEvent(); });
     if (GameObject* plane = airPlane.Get())
         airPlaneDefaultPos = plane->transform().position();
     SetAirPlaneCollider(false);
@@ -219,7 +241,25 @@ void AdsHandler::RescueLostCrates() {
     }
 }
 
+void AdsHandler::OnDestroy() {
+    if (ItemImprovement* w = workbenchHooked_.Get())
+        w->OnAssemblingComplete.Remove(this);
+}
+
 void AdsHandler::FixedUpdate() {
+    const bool built = workbench && workbench->level > 0;
+    if (built && inviteHumanTimer.isTimerActive()) {
+        if (Text* t = inviteHumanTimerText.Get())
+            t->SetText(inviteHumanTimer.GetRemainUsualTime(2));
+        inviteHumanTimer.TimerUpdate();
+    }
+    if (built && speedMultiplierTimer.isTimerActive()) {
+        if (Text* t = speedMultiplierTimerText.Get())
+            t->SetText(speedMultiplierTimer.GetRemainUsualTime(2));
+        speedMultiplierTimer.TimerUpdate();
+    }
+    inviteBtnEnableDelayTimer.TimerUpdate();
+    speedBtnEnableDelayTimer.TimerUpdate();
     RescueLostCrates();
     if (airdropPanel)
         ShowAirdropsResources();

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Enums.h"
 #include "core/MainRefs.h"
+#include "core/Timer.h"
 #include "platform/assets/Template.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -10,7 +11,11 @@
 
 namespace rh {
 
+class AbstractResourceCollector;
+class Button;
 class IAirdropExtension;
+class ItemImprovement;
+class Text;
 
 // Timed bonus actions (more survivors for a while, double speed) and the supply aircraft with its
 // crates.
@@ -22,6 +27,29 @@ public:
     // A crate that has not come to rest on reachable ground by then is put at the drop point.
     static constexpr double kLandingLimit = 20.0;
     static constexpr float kLostBelow = -5.0f;
+
+    static constexpr float delayTime = 300; // the cooldown after each bonus
+    static constexpr int kMostSurvivors = 50;
+
+    Ref<Button> inviteHumanBtn;
+    Ref<Button> speedMultiplierBtn;
+    float inviteHumanDelay = 120;    // seconds the invited survivors stay
+    float speedMultiplierTime = 300; // seconds of the first speed bonus
+    float inviteCoeff = 0.3f;        // invited group size as a share of the survivors
+    Timer inviteHumanTimer{TimerMode::counterFixedUpdate, false};
+    Ref<ItemImprovement> workbench;
+    Ref<Text> inviteHumanTimerText;
+    Ref<Text> speedMultiplierTimerText;
+    Ref<Text> speedMultiplierDurationText;
+    Ref<Text> inviteHumanCountText;
+    Timer speedMultiplierTimer{TimerMode::counterFixedUpdate, false};
+    int speedMultiplierCounter = 0;
+    std::vector<Ref<AbstractResourceCollector>> invitedHumansList;
+    bool isInviteEnable = false;
+    bool isSpeedMultiplierEnable = false;
+    Timer inviteBtnEnableDelayTimer{TimerMode::counterFixedUpdate, false};
+    Timer speedBtnEnableDelayTimer{TimerMode::counterFixedUpdate, false};
+    bool firstLaunch = true;
 
     int airPlaneInterval = 450; // seconds between flights
     Ref<GameObject> airPlane;
@@ -36,8 +64,23 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
+
+    void OnClickInviteHumanBtn() { InviteHuman(); }
+    void OnClickSpeedBtn() { SetSpeedMultiplier(); }
+    void InviteHuman();
+    void SetInviteHumanBtnEnable();
+    void SetInviteHumanBtnEnableOnStart();
+    void CreateCollectorMovingTask();
+    void DestroyInvitedCollector(AbstractResourceCollector* collector);
+    void SetSpeedMultiplier();
+    void SetSpeedBtnEnableOnStart();
+    void StartSpeedBtnDelayTimer();
+    void UpdateButtonsVisibility();
+    void OnLocalizeEvent();
+    int InviteCount() const;
 
     // A tap on the aircraft: one crate per flight.
     void OnClickAirdropBtn();
@@ -56,6 +99,18 @@ public:
     std::vector<IAirdropExtension*> Airdrops() const;
 
     template <class V> static void Fields(V& v) {
+        v("inviteHumanBtn", &AdsHandler::inviteHumanBtn);
+        v("speedMultiplierBtn", &AdsHandler::speedMultiplierBtn);
+        v("inviteHumanDelay", &AdsHandler::inviteHumanDelay);
+        v("speedMultiplierTime", &AdsHandler::speedMultiplierTime);
+        v("inviteCoeff", &AdsHandler::inviteCoeff);
+        v("inviteHumanTimerText", &AdsHandler::inviteHumanTimerText);
+        v("speedMultiplierTimerText", &AdsHandler::speedMultiplierTimerText);
+        v("speedMultiplierDurationText", &AdsHandler::speedMultiplierDurationText);
+        v("inviteHumanCountText", &AdsHandler::inviteHumanCountText);
+        v("speedMultiplierCounter", &AdsHandler::speedMultiplierCounter, kFieldRuntime);
+        v("isInviteEnable", &AdsHandler::isInviteEnable, kFieldRuntime);
+        v("isSpeedMultiplierEnable", &AdsHandler::isSpeedMultiplierEnable, kFieldRuntime);
         v("airPlaneInterval", &AdsHandler::airPlaneInterval);
         v("airPlane", &AdsHandler::airPlane);
         v("dropResourceTargetPoint", &AdsHandler::dropResourceTargetPoint);
@@ -65,7 +120,16 @@ public:
         v("airPlaneDefaultPos", &AdsHandler::airPlaneDefaultPos, kFieldRuntime);
     }
 
+    template <class B> static void Methods(B& b) {
+        b("OnClickInviteHumanBtn", &AdsHandler::OnClickInviteHumanBtn);
+        b("OnClickSpeedBtn", &AdsHandler::OnClickSpeedBtn);
+    }
+
 private:
+    void SetDurationText();
+    void EndSpeedBonus();
+    void ApplySpeedToSurvivors();
+    bool OffersBonuses();
     Routine LaunchAirPlane();
     bool AirPlaneMayFly();
     void SetAirPlaneCollider(bool on);
@@ -79,6 +143,7 @@ private:
     double flightTime_ = 0;
     double waitEnd_ = 0;
     Ref<GameObject> fallingCrate_;
+    Ref<ItemImprovement> workbenchHooked_;
     double fallingSince_ = 0;
 };
 

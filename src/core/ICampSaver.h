@@ -24,6 +24,8 @@ public:
     // When the running expedition started; the minimum date (year 1) while none runs.
     virtual DateTime GetStartExpeditionDateTime() const = 0;
     virtual void SetStartExpeditionDateTime(DateTime start) = 0;
+    // The saved record's sceneIndex: a record made beyond the first level offers the bonuses at once.
+    virtual std::int32_t GetStoredSceneIndex() const = 0;
 };
 
 } // namespace rh

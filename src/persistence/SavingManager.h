@@ -95,6 +95,7 @@ public:
     }
     DateTime GetStartExpeditionDateTime() const override { return savingData.startExpeditionDateTime; }
     void SetStartExpeditionDateTime(DateTime start) override { savingData.startExpeditionDateTime = start; }
+    std::int32_t GetStoredSceneIndex() const override { return savingData.sceneIndex; }
     float GetBackpackResource(ResourceType type) const;
 
     // <persistent data directory>/SavedData; empty when the game has no data directory.

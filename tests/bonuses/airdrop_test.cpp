@@ -119,5 +119,12 @@ TEST_F(AirdropRun, ACrateThatFellThroughTheGroundIsPutAtTheDropPoint) {
     EXPECT_TRUE(crate->isEnable) << "its resources are within reach";
 }
 
+TEST_F(AirdropRun, TheBotTapsTheAircraftWhileItCanBeTapped) {
+    FlyOverCamp();
+    ASSERT_TRUE(Run("autoplay 6")) << err.str();
+    EXPECT_NE(out.str().find("bot: tap the supply aircraft"), std::string::npos) << out.str();
+    EXPECT_EQ(ads->Airdrops().size(), 1u);
+}
+
 } // namespace
 } // namespace rh::test

@@ -249,6 +249,14 @@ TEST_F(ExpeditionRun, ASurvivorWithNoSeatLeftStaysInTheCamp) {
     EXPECT_FLOAT_EQ(Held(ResourceType::fuel), 3) << "fuel is paid for those who went";
 }
 
+TEST_F(ExpeditionRun, TheBotSendsAnExpeditionWhenTheFuelAllowsAndKeepsOneSurvivorHome) {
+    Prepare(5, 9);
+    ASSERT_TRUE(Run("autoplay 6")) << err.str();
+    EXPECT_NE(out.str().find("bot: send 2 survivors on an expedition"), std::string::npos) << out.str();
+    EXPECT_TRUE(Manager()->isInProcess);
+    EXPECT_EQ(Manager()->collectorsCount, 2);
+}
+
 TEST(ExpeditionTime, TheSkillShortensTheTimeButNeverBelowZero) {
     struct Case {
         float seconds, levels, skill, expected;

@@ -1,5 +1,6 @@
 #include "app/runner/AutoplayBot.h"
 
+#include "app/runner/AutoplayExpeditions.h"
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/Runner.h"
 #include "core/config/IScriptableObjectData.h"
@@ -67,6 +68,8 @@ std::string AutoplayBot::Step(Runner& runner) {
     if (!m || !rm)
         return {};
     (void)runner;
+    if (std::string outside = AutoplayExpeditionsAndBonuses(); !outside.empty())
+        return outside;
     if (ClickablesContainersHandler* h = SharedService<ClickablesContainersHandler>()) {
         for (const auto& ref : h->GetLootContainers()) {
             ILootContainer* c = ref.Get();

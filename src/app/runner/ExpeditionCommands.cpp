@@ -42,38 +42,12 @@ ExpeditionPanel* OpenPanel(UI& ui) {
 }
 
 bool Expedition(Runner& r, const std::vector<std::string>& a) {
-    ExpeditionTransportManager* manager = Manager(r);
-    UI* ui = SharedService<UI>();
-    if (!manager || !ui)
-        return false;
-    const int count = std::stoi(a[0]);
-    if (!ui->expeditionBtn || !ui->expeditionBtn->IsInteractable()) {
-        r.err() << "error: the expedition button is not usable now (status " << Quoted(manager->status)
-                << (manager->isInProcess ? ", an expedition is under way" : "")
-                << (!manager->garage || manager->garage->level <= 0 ? ", the garage is not built" : "")
-                << ")\n";
+    int offered = 0;
+    if (const std::string problem = SendExpeditionThroughPanel(std::stoi(a[0]), &offered); !problem.empty()) {
+        r.err() << "error: " << problem << "\n";
         return false;
     }
-    ui->OnClickExpeditionBtn();
-    ExpeditionPanel* panel = OpenPanel(*ui);
-    if (!panel) {
-        r.err() << "error: the expedition button opened no expedition panel\n";
-        return false;
-    }
-    if (count > panel->Maximum()) {
-        r.err() << "error: the panel allows at most " << panel->Maximum() << " survivors\n";
-        panel->OnClickCancelBtn();
-        return false;
-    }
-    if (Slider* s = panel->slider.Get())
-        s->SetValue(static_cast<float>(count));
-    if (!panel->btn || !panel->btn->IsInteractable()) {
-        r.err() << "error: the panel's button is not usable for " << count << " survivors\n";
-        panel->OnClickCancelBtn();
-        return false;
-    }
-    r.out() << "expedition: " << count << " of at most " << panel->Maximum() << " survivors\n";
-    panel->OnClickOKBtn();
+    r.out() << "expedition: " << a[0] << " of at most " << offered << " survivors\n";
     return true;
 }
 
@@ -119,7 +93,64 @@ bool CallPlane(Runner& r, const std::vector<std::string>&) {
     return true;
 }
 
+// The bonus buttons as the player presses them: only while they are shown and usable.
+bool Bonus(Runner& r, const std::vector<std::string>& a) {
+    AdsHandler* ads = SharedService<AdsHandler>();
+    if (!ads) {
+        r.err() << "error: this level has no bonus controller\n";
+        return false;
+    }
+    const bool invite = a[0] == "invite";
+    if (!invite && a[0] != "speed") {
+        r.err() << "error: " << Quoted(a[0]) << " is no bonus (invite or speed)\n";
+        return false;
+    }
+    Button* button = invite ? ads->inviteHumanBtn.Get() : ads->speedMultiplierBtn.Get();
+    if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) {
+        r.err() << "error: the " << a[0] << " bonus is not offered now\n";
+        return false;
+    }
+    if (invite)
+        ads->OnClickInviteHumanBtn();
+    else
+        ads->OnClickSpeedBtn();
+    r.out() << "bonus " << a[0] << ": "
+            << (invite ? std::to_string(ads->invitedHumansList.size()) + " survivors invited"
+                       : "speed doubled")
+            << "\n";
+    return true;
+}
+
 } // namespace
+
+std::string SendExpeditionThroughPanel(int count, int* offered) {
+    auto* manager = dynamic_cast<ExpeditionTransportManager*>(SharedService<AbstractTransportManager>());
+    UI* ui = SharedService<UI>();
+    if (!manager || !ui)
+        return "this level has no expedition manager";
+    if (!ui->expeditionBtn || !ui->expeditionBtn->IsInteractable())
+        return "the expedition button is not usable now (status " + Quoted(manager->status) +
+               (manager->isInProcess ? ", an expedition is under way" : "") +
+               (!manager->garage || manager->garage->level <= 0 ? ", the garage is not built" : "") + ")";
+    ui->OnClickExpeditionBtn();
+    ExpeditionPanel* panel = OpenPanel(*ui);
+    if (!panel)
+        return "the expedition button opened no expedition panel";
+    if (offered)
+        *offered = panel->Maximum();
+    if (count > panel->Maximum()) {
+        panel->OnClickCancelBtn();
+        return "the panel allows at most " + std::to_string(panel->Maximum()) + " survivors";
+    }
+    if (Slider* s = panel->slider.Get())
+        s->SetValue(static_cast<float>(count));
+    if (!panel->btn || !panel->btn->IsInteractable()) {
+        panel->OnClickCancelBtn();
+        return "the panel's button is not usable for " + std::to_string(count) + " survivors";
+    }
+    panel->OnClickOKBtn();
+    return {};
+}
 
 void RegisterExpeditionCommands() {
     Runner::AddCommand("expedition",
@@ -130,6 +161,8 @@ void RegisterExpeditionCommands() {
     Runner::AddCommand(
         "vehicles",
         {"vehicles", "prints each vehicle's state and seats, and the expedition's", Vehicles, {}});
+    Runner::AddCommand("bonus", {"bonus invite|speed", "presses the invite or the double-speed bonus button",
+                                 Bonus, std::vector{CommandParam::Word("invite|speed")}});
     Runner::AddCommand("call-plane",
                        {"call-plane", "makes the supply aircraft's next flight start now", CallPlane, {}});
 }

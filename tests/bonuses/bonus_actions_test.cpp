@@ -1,0 +1,103 @@
+// The invite and double-speed bonuses on the shipped first level: their buttons, captions, durations,
+// cooldowns, and the invited helpers leaving (and never coming back from the save).
+#include "../ui/FirstLevelTest.h"
+#include "bonuses/AdsHandler.h"
+#include "core/world/Main.h"
+#include "economy/ItemImprovement.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace rh::test {
+namespace {
+
+constexpr const char* kInvite = "Canvas/BonusButtons/InviteButton";
+constexpr const char* kSpeed = "Canvas/BonusButtons/SpeedButton";
+
+class BonusRun : public FirstLevelTest {
+protected:
+    void SetUp() override {
+        FirstLevelTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Run("advance 1")) << err.str();
+        ads = SharedService<AdsHandler>();
+        ASSERT_NE(ads, nullptr);
+    }
+    // The workbench's first assembly completes, which offers both bonuses.
+    void BuildWorkbench() {
+        auto* w = Comp<ItemImprovement>("Craft/Workbench");
+        w->level = 1;
+        w->OnAssemblingComplete.Invoke();
+        ASSERT_TRUE(Run("advance 0.1"));
+    }
+    int Survivors() { return static_cast<int>(SharedService<Main>()->resourceCollectorsList.size()); }
+    std::string Caption(const char* button) {
+        return Obj(std::string(button) + "/Caption")->GetComponent<Text>()->text;
+    }
+    AdsHandler* ads = nullptr;
+};
+
+TEST_F(BonusRun, BothButtonsWaitForTheWorkbench) {
+    EXPECT_FALSE(Obj(kInvite)->activeSelf());
+    EXPECT_FALSE(Obj(kSpeed)->activeSelf());
+    BuildWorkbench();
+    EXPECT_TRUE(Obj(kInvite)->activeSelf());
+    EXPECT_TRUE(Obj(kSpeed)->activeSelf());
+    EXPECT_EQ(Caption(kInvite), "Invite");
+    EXPECT_EQ(Caption(kSpeed), "2X SPEED");
+    EXPECT_EQ(Obj(std::string(kInvite) + "/Count")->GetComponent<Text>()->text, "1X")
+        << "0.3 × 3, rounded up";
+    EXPECT_EQ(Obj(std::string(kSpeed) + "/Duration")->GetComponent<Text>()->text, "5 min");
+}
+
+TEST_F(BonusRun, InvitedHelpersStayForTheirTimeThenLeaveAndTheButtonWaitsItsCooldown) {
+    BuildWorkbench();
+    ASSERT_TRUE(Run(std::string("click \"") + kInvite + "\"")) << err.str();
+    EXPECT_EQ(Survivors(), 4);
+    ASSERT_EQ(ads->invitedHumansList.size(), 1u);
+    ASSERT_TRUE(Run("advance 60"));
+    EXPECT_EQ(Caption(kInvite).substr(0, 2), "01") << "the stay's remaining time: " << Caption(kInvite);
+    EXPECT_FALSE(Obj(kInvite)->GetComponent<Button>()->IsInteractable());
+
+    ASSERT_TRUE(Run("advance 61"));
+    EXPECT_EQ(Survivors(), 3) << "the helper left the work";
+    EXPECT_FALSE(Obj(kInvite)->activeSelf()) << "cooling down";
+    ASSERT_TRUE(Run("advance 120"));
+    EXPECT_TRUE(ads->invitedHumansList.empty()) << "the helper walked away";
+    ASSERT_TRUE(Run("advance 200"));
+    EXPECT_TRUE(Obj(kInvite)->activeSelf()) << "offered again 300 s after";
+    EXPECT_TRUE(Obj(kInvite)->GetComponent<Button>()->IsInteractable());
+}
+
+TEST_F(BonusRun, InvitedHelpersAreNotRestoredFromTheSave) {
+    BuildWorkbench();
+    ASSERT_TRUE(Run(std::string("click \"") + kInvite + "\"")) << err.str();
+    ASSERT_EQ(Survivors(), 4);
+    ASSERT_TRUE(Run("save")) << err.str();
+    ASSERT_TRUE(Run("load")) << err.str();
+    ASSERT_TRUE(Run("advance 1"));
+    EXPECT_EQ(Survivors(), 3);
+}
+
+TEST_F(BonusRun, SpeedDoublesThePaceHalvesARunningAssemblyAndComesBackAfterItsCooldown) {
+    BuildWorkbench();
+    auto* backpack = Comp<ItemImprovement>("Craft/Backpack");
+    backpack->craftTimer.StartTimer(40, 1);
+    ASSERT_TRUE(Run(std::string("click \"") + kSpeed + "\"")) << err.str();
+    EXPECT_FLOAT_EQ(SharedService<Main>()->speedMultiplayer, 2);
+    EXPECT_NEAR(backpack->craftTimer.GetRemainSeconds(), 20, 0.05);
+    ASSERT_TRUE(Run("advance 301"));
+    EXPECT_FLOAT_EQ(SharedService<Main>()->speedMultiplayer, 1) << "the bonus lasts 300 s";
+    EXPECT_FALSE(Obj(kSpeed)->activeSelf());
+    ASSERT_TRUE(Run("advance 301"));
+    ASSERT_TRUE(Obj(kSpeed)->activeSelf()) << "offered again after the cooldown";
+    EXPECT_EQ(Obj(std::string(kSpeed) + "/Duration")->GetComponent<Text>()->text, "6 min")
+        << "the next one lasts a minute longer";
+}
+
+} // namespace
+} // namespace rh::test
