@@ -26,21 +26,9 @@ HumanCraft* ExpeditionHandler::SkillItem() {
     return humanCraft.Get();
 }
 
-// The survivors' skills do not shorten expeditions yet: every expedition takes its full time.
-int ExpeditionHandler::ExpeditionSkillLevel() {
-    return 0;
-}
-
-float ExpeditionHandler::ShortenedTime(float seconds, float levels, float skill) {
-    if (levels <= 0)
-        return std::max(seconds, 0.0f);
-    return std::max(seconds - seconds / levels * skill, 0.0f);
-}
-
 float ExpeditionHandler::CalculateTime(float seconds) {
     HumanCraft* skill = SkillItem();
-    const float levels = skill ? skill->SkillValue("levelCount", 0) : 0;
-    return ShortenedTime(seconds, levels, static_cast<float>(ExpeditionSkillLevel()));
+    return skill ? skill->ShortenedExpeditionTime(seconds) : std::max(seconds, 0.0f);
 }
 
 std::vector<CollectablesItemCount> ExpeditionHandler::CalculateResources(int survivors) const {

@@ -21,12 +21,8 @@ public:
 
     void Awake() override;
 
-    // The survivors' expedition skill level that shortens every expedition.
-    int ExpeditionSkillLevel();
-    // `seconds` shortened by the expedition skill; never below zero.
+    // `seconds` shortened by the survivors' expedition skill; never below zero.
     float CalculateTime(float seconds);
-    // `seconds` less a share of it per skill level, `levels` levels taking it all; never below zero.
-    static float ShortenedTime(float seconds, float levels, float skill);
     float CalculateExpeditionTime(int survivors) {
         return CalculateTime(expeditionTimePerPerson * survivors);
     }

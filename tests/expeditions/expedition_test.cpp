@@ -12,6 +12,7 @@
 #include "platform/time/Time.h"
 #include "sources/AbstractResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
+#include "survivors/HumanCraft.h"
 
 #include <gtest/gtest.h>
 
@@ -257,14 +258,29 @@ TEST_F(ExpeditionRun, TheBotSendsAnExpeditionWhenTheFuelAllowsAndKeepsOneSurvivo
     EXPECT_EQ(Manager()->collectorsCount, 2);
 }
 
-TEST(ExpeditionTime, TheSkillShortensTheTimeButNeverBelowZero) {
+TEST_F(ExpeditionRun, TheExpeditionSkillShortensTheTimeButNeverBelowZero) {
+    auto* skills =
+        dynamic_cast<HumanCraft*>(SharedService<Main>()->GetCraftItemImprovement(ResourceType::human));
+    ASSERT_NE(skills, nullptr);
+    const float levels = skills->SkillValue("levelCount", 0);
+    ASSERT_GT(levels, 0);
+    ExpeditionHandler* handler = SharedService<ExpeditionHandler>();
     struct Case {
-        float seconds, levels, skill, expected;
+        float skill, expected; // of 60 s
     };
-    for (const Case c : {Case{60, 5, 0, 60}, Case{60, 5, 2, 36}, Case{60, 5, 5, 0}, Case{60, 5, 7, 0},
-                         Case{60, 0, 3, 60}, Case{-5, 5, 0, 0}})
-        EXPECT_FLOAT_EQ(ExpeditionHandler::ShortenedTime(c.seconds, c.levels, c.skill), c.expected)
-            << c.seconds << " s, " << c.skill << " of " << c.levels << " levels";
+    for (const Case c : {Case{0, 60}, Case{levels / 2, 30}, Case{levels, 0}, Case{levels + 2, 0}}) {
+        skills->collectorCraftData.expeditionLevel = static_cast<int>(c.skill);
+        EXPECT_NEAR(handler->CalculateTime(60), c.expected, 60 / levels)
+            << "skill " << c.skill << " of " << levels;
+        EXPECT_GE(handler->CalculateTime(60), 0);
+    }
+    skills->collectorCraftData.expeditionLevel = static_cast<int>(levels) + 2;
+    Prepare(5, 9);
+    ASSERT_TRUE(Run("click \"Canvas/HubBar/ExpeditionButton\"")) << err.str();
+    const std::string ui = DumpUi();
+    EXPECT_NE(ui.find("Value  text \"00:00:00\""), std::string::npos)
+        << "the panel shows no time, not a negative one\n"
+        << ui;
 }
 
 } // namespace
