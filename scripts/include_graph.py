@@ -72,8 +72,10 @@ LAYERS = [
     Layer("camera and input", ["camera_input"], ["ui"]),
     # Expeditions and bonuses send survivors, leave sources, fill storages and open panels.
     Layer("expeditions and bonuses", ["expeditions", "bonuses"], ["camera and input"]),
+    # The lesson's step kinds: they wait on, point at and signal what the subsystems below show.
+    Layer("tutorial blocks", ["tutorial/blocks"], ["expeditions and bonuses"]),
     # The save service restores every subsystem below it.
-    Layer("persistence", ["persistence"], ["expeditions and bonuses"]),
+    Layer("persistence", ["persistence"], ["tutorial blocks"]),
     Layer("world", ["core/world"], ["persistence"]),
     # The executables.
     Layer("app libraries", ["app/runner", "app/save_tool"], ["world", "desktop"]),
@@ -88,7 +90,7 @@ ALLOWED: dict[tuple[str, str], Allow] = {
     # The game: every component reaches the services.
     **{(folder, "core/world"): Allow(["core/world/Main.h"], WORLD_REGISTRY)
        for folder in ("economy", "survivors", "sources", "persistence", "ui", "camera_input", "expeditions",
-                      "bonuses")},
+                      "bonuses", "tutorial/blocks")},
     ("ui", "expeditions"): Allow(
         ["expeditions/AbstractTransportManager.h"],
         "the hub shows the expedition button's text and state through the transport manager's interface"),

@@ -224,9 +224,9 @@ void SavingManager::RecoverTutorial() {
     Tutorial* t = Get<Tutorial>();
     if (!t)
         return;
-    // The tutorial has no step list yet, so no step is a craft- or upgrade-button tip to show again from
-    // the step before: the stored step is taken as it is.
-    t->step = savingData.tutorialStep;
+    // A craft- or upgrade-button hint needs the panel the step before it opened, which is closed after
+    // loading: such a step resumes one earlier.
+    t->step = t->StepToResume(savingData.tutorialStep);
 }
 
 void SavingManager::RecoverCraftItems() {

@@ -6,6 +6,7 @@
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
+#include "tutorial/Tutorial.h"
 
 #include <algorithm>
 
@@ -30,6 +31,10 @@ void LootContainerCore::CreateOpenContainerTask() {
     });
     if (GameObject* icon = handler->CreateHackIcon(this))
         hackIcon = icon->ref();
+    // The order to open is what a step pointing at this container waits for.
+    if (Tutorial* t = SharedService<Tutorial>(); t && t->isTutorialActive)
+        if (auto* component = dynamic_cast<Component*>(this))
+            t->SetGoal(&component->gameObject());
 }
 
 void LootContainerCore::StartOpenContainer(AbstractResourceCollector* collector) {

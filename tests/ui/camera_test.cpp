@@ -243,7 +243,10 @@ TEST_F(CameraGestureTest, ATapRunsEveryReactionOfWhatItHitsAndTellsTheTutorial) 
                  "components": [{"type": "BoxCollider"}]},
        {"name": "Services", "children": [
          {"name": "UI", "components": [{"type": "UI", "truckTrainCraftPanel": "Canvas/TrainPanel"}]},
-         {"name": "Tutorial", "components": [{"type": "Tutorial", "stepTagsList": ["tapTheTruck", "done"]}]}]},
+         {"name": "Tutorial", "components": [{"type": "Tutorial", "stepDatasList": [
+            {"tutorialBlock": "Services/Tutorial", "id": 1001}, {"tutorialBlock": "Services/Tutorial", "id": 1002}]},
+           {"type": "DelayForSignalByTagTutorial", "dataList": [{"id": 1001, "tag": "tapTheTruck"},
+                                                                {"id": 1002, "tag": "done"}]}]}]},
        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
          {"name": "TrainPanel", "active": false, "components": [{"type": "RectTransform"}]}]})");
     auto* truck = engine_->scene().FindByPath("Truck")->AddComponent<TapCounter>();

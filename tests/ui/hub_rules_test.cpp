@@ -1,5 +1,6 @@
 #include "../core/GameFixture.h"
 
+#include "../tutorial/NamedSteps.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
@@ -291,7 +292,7 @@ TEST_F(HubRules, TutorialStepsHideTheMainButtonsUntilTheirTaggedStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + " of " + std::to_string(c.tags.size()));
-        tutorial().stepTagsList = c.tags;
+        UseNamedSteps(tutorial(), c.tags);
         tutorial().step = c.step;
         tutorial().SetTutorialActivity();
         Frames(1);
@@ -299,7 +300,7 @@ TEST_F(HubRules, TutorialStepsHideTheMainButtonsUntilTheirTaggedStep) {
         EXPECT_EQ(hub().dynamiteIcon->activeSelf(), c.dynamite);
     }
     // The craft button stays hidden once hidden: a tip of the tutorial shows it again.
-    tutorial().stepTagsList = {"a", "tutorial_8074"};
+    UseNamedSteps(tutorial(), {"a", "tutorial_8074"});
     tutorial().step = 0;
     tutorial().SetTutorialActivity();
     Frames(1);
@@ -312,7 +313,7 @@ TEST_F(HubRules, TutorialStepsHideTheMainButtonsUntilTheirTaggedStep) {
 
 TEST_F(HubRules, TutorialLookupsAndGoalsFollowTheCurrentStep) {
     Tutorial& t = tutorial();
-    t.stepTagsList = {"intro", "persMovementUpgrade", "intro"};
+    UseNamedSteps(t, {"intro", "persMovementUpgrade", "intro"});
     t.step = 1;
     t.SetTutorialActivity();
     EXPECT_EQ(t.GetStepByTag("intro"), 0);
@@ -421,7 +422,7 @@ bool Queued(Engine& e, ItemImprovement* item) {
 // can start, the craft goes at once, so the hub's craft button is not left locked.
 TEST_F(HubRules, ACraftAfterTheCameraGlideGoesAtOnceWhenNoGlideCanStart) {
     Stock(1000);
-    tutorial().stepTagsList = {"BedroomCraftLevel1", "next"};
+    UseNamedSteps(tutorial(), {"BedroomCraftLevel1", "next"});
     tutorial().step = 1;
     tutorial().SetTutorialActivity();
     for (bool plane : {false, true}) {

@@ -22,7 +22,7 @@
 #include "sources/SourceTypes.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/SurvivorTypes.h"
-#include "tutorial/TutorialTypes.h"
+#include "tutorial/blocks/TutorialTypes.h"
 #include "ui/UserInterfaceTypes.h"
 
 namespace rh {

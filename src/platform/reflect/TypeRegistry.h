@@ -123,6 +123,12 @@ public:
                 ReadFields(j, static_cast<T&>(c), ctx, {"type", "enabled"});
             else
                 CheckNoFields(j, ctx);
+            // A type whose fields must agree with each other once every reference is resolved checks
+            // them after the whole unit was read, reporting at its own place.
+            if constexpr (requires(const T& t, ReadContext& r) { t.CheckAuthored(r); }) {
+                const T* self = &static_cast<const T&>(c);
+                ctx.Defer([self](const ReferenceScope&, ReadContext& r) { self->CheckAuthored(r); });
+            }
         };
         t.write = [](const Component& c, WriteContext& w) -> Json {
             if constexpr (HasFields<T>)
