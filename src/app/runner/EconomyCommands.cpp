@@ -20,6 +20,7 @@
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
+#include "tutorial/Tutorial.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,10 @@ bool Tap(Runner& r, const std::vector<std::string>& a) {
     ILootContainer* c = ContainerAt(r, a[0]);
     if (!c)
         return false;
+    // A touch tells the lesson what it hit before the container reacts.
+    if (Tutorial* t = SharedService<Tutorial>(); t && t->isTutorialActive)
+        if (auto* component = dynamic_cast<Component*>(c))
+            t->SetGoal(&component->gameObject());
     c->OnPlayerTapObject();
     if (Main* m = SharedService<Main>())
         if (ISoundMusic* sound = m->Get<ISoundMusic>())

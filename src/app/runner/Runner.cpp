@@ -7,6 +7,7 @@
 #include "app/runner/SceneCommands.h"
 #include "app/runner/SkillCommands.h"
 #include "app/runner/TrainCommands.h"
+#include "app/runner/TutorialCommands.h"
 #include "app/runner/UiCommands.h"
 
 #include "core/world/CampInvariants.h"
@@ -111,6 +112,7 @@ void RegisterEverything() {
         RegisterBlockCommands();
         RegisterTrainCommands();
         RegisterExpeditionCommands();
+        RegisterTutorialCommands();
         return true;
     }();
     (void)registered;
