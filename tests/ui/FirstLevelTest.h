@@ -6,6 +6,7 @@
 #include "app/runner/Runner.h"
 #include "platform/input/Input.h"
 #include "platform/services/ServiceLocator.h"
+#include "tutorial/Tutorial.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,18 @@ protected:
         runner = std::make_unique<Runner>(o);
         std::ostringstream startErr;
         ASSERT_TRUE(runner->Start(startErr)) << startErr.str();
+        // A fresh camp starts the lesson, whose tips cover the hub; tests of other things begin after it.
+        if (!KeepsTheLesson() && SharedService<Tutorial>()) {
+            std::ostringstream lessonOut, lessonErr;
+            ASSERT_TRUE(runner->Execute("tutorial end", lessonOut, lessonErr)) << lessonErr.str();
+        }
     }
     void TearDown() override {
         FailOnInvariantBreaks(runner ? &runner->engine() : nullptr, expectInvariantBreaks_);
         runner.reset();
     }
+    // True for tests of the lesson itself.
+    virtual bool KeepsTheLesson() const { return false; }
     // Another scene or content folder for the runner.
     virtual void Configure(RunOptions&) {}
     bool Run(const std::string& line) {
