@@ -2,6 +2,7 @@
 
 #include "app/runner/AutoplayExpeditions.h"
 #include "app/runner/EconomyCommands.h"
+#include "app/runner/LessonPolicy.h"
 #include "app/runner/Runner.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
@@ -138,18 +139,23 @@ std::string AutoplayBot::Progress(Runner& runner) {
 }
 
 void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
-    constexpr double kDecide = 5, kReport = 30;
+    constexpr double kDecide = 5, kLessonDecide = 0.5, kReport = 30;
     const double start = runner.engine().time().time;
     auto stamp = [&] {
         return "t=" + std::to_string(static_cast<long>(runner.engine().time().time)) + "s  ";
     };
     double nextReport = kReport;
-    for (double t = 0; t < seconds; t += kDecide) {
-        if (std::string action = Step(runner); !action.empty())
+    for (double t = 0; t < seconds;) {
+        // The lesson first, answered as quickly as a player reads a tip; then free play.
+        const bool lesson = LessonPlaying();
+        const std::string action = lesson ? AnswerLessonStep(runner) : Step(runner);
+        if (!action.empty())
             out << stamp() << action << "\n";
-        runner.AdvanceTime(std::min(kDecide, seconds - t));
+        const double step = std::min(lesson ? kLessonDecide : kDecide, seconds - t);
+        runner.AdvanceTime(step);
+        t += step;
         const double played = runner.engine().time().time - start;
-        if (played + 1e-9 >= nextReport || t + kDecide >= seconds) {
+        if (played + 1e-9 >= nextReport || t >= seconds) {
             nextReport += kReport;
             out << stamp() << Progress(runner) << "\n";
         }
