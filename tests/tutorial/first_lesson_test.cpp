@@ -130,3 +130,22 @@ TEST_F(FirstLesson, AFreshCampPlaysTheLessonThroughWithTheRunnersCommands) {
 
 } // namespace
 } // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+TEST_F(FirstLesson, TheAutoplayBotPlaysTheLessonThroughBeforeItPlaysFreely) {
+    ASSERT_TRUE(Run("autoplay 80")) << err.str();
+    const std::string moves = out.str();
+    const size_t lastLesson = moves.rfind("bot: lesson:");
+    ASSERT_NE(lastLesson, std::string::npos) << moves;
+    EXPECT_NE(moves.find("bot: lesson: tap \"World/Wrecked Car\""), std::string::npos) << moves;
+    const size_t firstFree = moves.find("bot: craft");
+    ASSERT_NE(firstFree, std::string::npos) << moves;
+    EXPECT_GT(firstFree, lastLesson) << "free play waits for the lesson's end";
+    EXPECT_FALSE(Lesson()["active"]) << moves;
+    EXPECT_EQ(Lesson()["step"], 14);
+}
+
+} // namespace
+} // namespace rh::test
