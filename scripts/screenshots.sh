@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's pictures with the desktop build under SDL's offscreen driver: the camp at work,
-# the open craft list, a loot panel and every other panel named in the shot list below, in portrait and
+# the open craft list, a loot panel, the first lesson's tips (its pop-up also in Russian) and every other
+# panel named in the shot list below, in portrait and
 # landscape, and the loader on its way into the first level. Each camp picture is set up by a runner
 # script in scripts/screenshots/ (the camera drag that brings its subject into view differs per screen),
 # after a headless setup script where one exists.
@@ -18,6 +19,10 @@ for size in 540x960 1280x720; do
         gate-price
         train-panel
         level-complete
+        tutorial-popup
+        tutorial-popup-ru
+        tutorial-craft-tip
+        tutorial-object-tip
     )
     for shot in "${shots[@]}"; do
         script=scripts/screenshots/$shot.txt
