@@ -1,6 +1,7 @@
 // The survivors' shared skills: what each level shortens or speeds up, and buying levels in the skills
 // panel (its price, the medical centre's cap, the highest level, the tutorial's hold).
 #include "../core/GameFixture.h"
+#include "../tutorial/NamedSteps.h"
 
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
@@ -237,7 +238,7 @@ TEST_F(Skills, WithoutTheFoodOrTheBuildingNothingIsBought) {
 TEST_F(Skills, TutorialHoldsAllButWalkingUntilItsSkillStep) {
     Tutorial* t = engine_->scene().FindObjectOfType<Tutorial>();
     ASSERT_NE(t, nullptr);
-    t->stepTagsList = {"start", "persMovementUpgrade", "after"};
+    UseNamedSteps(*t, {"start", "persMovementUpgrade", "after"});
     t->isTutorialActive = true;
     OpenPanel();
     struct Case {
