@@ -173,6 +173,44 @@ def sounds():
     }
 
 
+def music_theme():
+    """A calm 24-second loop: soft pads over a four-chord round, a plucked tune on top, and a slow pulse.
+
+    Whole bars at 80 beats a minute, so the track's end leads straight back into its start."""
+    beat = 60.0 / 80.0
+    bar = 4 * beat
+    chords = [  # A minor, F major, C major, G major (root, third, fifth, in Hz)
+        (220.0, 261.63, 329.63), (174.61, 220.0, 261.63), (130.81, 164.81, 196.0), (196.0, 246.94, 293.66)]
+    tune = [(0, 659.25), (1, 587.33), (2, 523.25), (3, 493.88), (4, 523.25), (6, 440.0),
+            (8, 392.0), (9, 440.0), (10, 493.88), (12, 587.33), (14, 493.88)]
+    bars = 8
+    n = int(bars * bar * RATE)
+    out = [0.0] * n
+
+    def add(at, samples):
+        start = int(at * RATE)
+        for i, v in enumerate(samples):
+            if start + i < n:
+                out[start + i] += v
+
+    for b in range(bars):
+        root, third, fifth = chords[b % 4]
+        pad = mix(tone(root, bar, 0.10), tone(third, bar, 0.07), tone(fifth, bar, 0.07), tone(root / 2, bar, 0.09))
+        add(b * bar, shaped(pad, 0.6, 0.6))
+        for k in range(4):
+            add(b * bar + k * beat, shaped(tone(root / 2, 0.25, 0.12), 0.005, 0.2))
+        for step, freq in tune:
+            if (b // 4) == 1 and step % 4 == 2:
+                freq *= 1.122  # the second half answers the first a tone higher
+            if step < 8 if b % 2 == 0 else step >= 8:
+                add(b * bar + (step % 8) * beat / 2, shaped(mix(tone(freq, 0.6, 0.12), tone(freq * 2, 0.6, 0.03)),
+                                                           0.004, 0.55))
+    return out
+
+
+MUSIC = {"mainTheme": music_theme}
+
+
 def write(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = 0.9 / peak if peak > 0.9 else 1.0
@@ -195,7 +233,13 @@ def main():
         write(path, samples)
         total += os.path.getsize(path)
         print(f"{name:36s} {len(samples) / RATE:5.2f} s")
-    print(f"{len(sounds())} clips, {total / 1024:.0f} KiB in {out}")
+    for name, make in MUSIC.items():
+        samples = make()
+        path = os.path.join(out, name + ".wav")
+        write(path, samples)
+        total += os.path.getsize(path)
+        print(f"{name:36s} {len(samples) / RATE:5.2f} s (music)")
+    print(f"{len(sounds()) + len(MUSIC)} clips, {total / 1024:.0f} KiB in {out}")
 
 
 if __name__ == "__main__":
