@@ -11,10 +11,9 @@ namespace rh {
 FileAnalytics::FileAnalytics(std::filesystem::path dataDir) : file_(std::move(dataDir) / "analytics.jsonl") {}
 
 void FileAnalytics::Activate(const std::string& apiKey, int sessionTimeoutSeconds) {
-    if (apiKey.empty()) {
-        Log::Error("analytics: no API key is set; events are kept until one is");
-        return;
-    }
+    // The file stays on the player's machine: it needs no key. A key, when one is set, is for a
+    // service the events would be sent to, and is never written here.
+    (void)apiKey;
     activated_ = true;
     sessionTimeout_ = sessionTimeoutSeconds > 0 ? sessionTimeoutSeconds : 300;
 }

@@ -55,9 +55,9 @@ public:
 
 // Appends one JSON object per event to <data dir>/analytics.jsonl:
 //   {"time":"…Z","session":1,"name":"level_start","params":{"level":3}}
-// Events wait in memory until the service is activated and flushed. A new session begins with the first
-// report and whenever reports are more than the session timeout apart (UTC time, which follows the simulated
-// clock in headless runs).
+// Events wait in memory until the service is activated (with or without a key) and flushed. A new session
+// begins with the first report and whenever reports are more than the session timeout apart (UTC time, which
+// follows the simulated clock in headless runs).
 class FileAnalytics final : public IAnalytics {
 public:
     static constexpr size_t kMaxPending = 10000; // beyond this the oldest waiting events are dropped

@@ -1,0 +1,92 @@
+#include "core/world/AnalyticsWorld.h"
+
+#include "core/config/IScriptableObjectData.h"
+#include "core/world/Main.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ItemImprovement.h"
+#include "persistence/SavingManager.h"
+#include "survivors/HumanCraft.h"
+#include "ui/UI.h"
+
+namespace rh {
+
+namespace {
+
+class AnalyticsWorld final : public IAnalyticsWorld {
+public:
+    int StoredSceneIndex() const override {
+        const Main* m = SharedService<Main>();
+        return m ? m->GetSceneIndex() : 0;
+    }
+    float StorageFilling(ResourceType type) const override {
+        const Main* m = SharedService<Main>();
+        const AbstractStorage* s = m ? m->GetStorageWithThisResource(type) : nullptr;
+        return s ? s->GetStorageFillingSpace(type) : 0.0f;
+    }
+    // The supply drops have no list of their own in this build yet: none are counted.
+    int AirdropCount() const override { return 0; }
+    float LastAirdropMax(ResourceType) const override { return 0.0f; }
+    int SurvivorCount() const override {
+        const Main* m = SharedService<Main>();
+        if (!m)
+            return 0;
+        int n = 0;
+        for (const auto& c : m->resourceCollectorsList)
+            n += c ? 1 : 0;
+        return n;
+    }
+    std::vector<ResourceType> CraftPanelKeys() const override {
+        std::vector<ResourceType> keys;
+        if (const UI* ui = SharedService<UI>())
+            for (const auto& entry : ui->craftTaskPanelUIResourcePairs)
+                keys.push_back(entry.first);
+        return keys;
+    }
+    bool ConsentGiven() const override {
+        const Main* m = SharedService<Main>();
+        const SavingManager* s = m ? m->savingManager.Get() : nullptr;
+        return s && s->savingData.isGDRPAccepted;
+    }
+
+    bool Subscribe(AnalyticsEventReporter& reporter) override {
+        Main* m = SharedService<Main>();
+        if (!m)
+            return false;
+        Ref<AnalyticsEventReporter> self = reporter.RefAs<AnalyticsEventReporter>();
+        m->OnSceneLevelComlete.Add(self, [self](int index) {
+            if (AnalyticsEventReporter* r = self.Get())
+                r->OnSceneLevelComlete(index);
+        });
+        for (const auto& ref : m->craftObjectsList)
+            if (ItemImprovement* item = ref.Get())
+                item->OnAssemblingCompleteSendItem.Add(self, [self](ItemImprovement* done) {
+                    if (AnalyticsEventReporter* r = self.Get(); r && done)
+                        r->OnAssembled(Describe(*done));
+                });
+        return true;
+    }
+
+private:
+    static AssembledItem Describe(ItemImprovement& item) {
+        AssembledItem a;
+        IScriptableObjectData* so = item.GetSOData();
+        a.craftType = so ? so->GetCraftItem() : ResourceType::none;
+        a.level = item.level;
+        a.isBedroom = a.craftType == ResourceType::bedroom;
+        if (dynamic_cast<HumanCraft*>(&item)) {
+            a.isSkillItem = true;
+            // The skill item raises the survivors' crafting skill as a whole.
+            a.skillAction = CollectAnimationType::none;
+            a.skillTypeLevel = item.level;
+        }
+        return a;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<IAnalyticsWorld> MakeAnalyticsWorld() {
+    return std::make_shared<AnalyticsWorld>();
+}
+
+} // namespace rh
