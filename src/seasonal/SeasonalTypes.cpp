@@ -1,6 +1,7 @@
 #include "seasonal/SeasonalTypes.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "seasonal/ContentReplacer.h"
 #include "seasonal/GameEventsManager.h"
 
 namespace rh {
@@ -8,6 +9,7 @@ namespace rh {
 void RegisterSeasonalTypes() {
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<GameEventsManager>("GameEventsManager");
+    r.RegisterComponent<ContentReplacer>("ContentReplacer");
 }
 
 } // namespace rh
