@@ -4,7 +4,8 @@
 # panel named in the shot list below, in portrait and
 # landscape, and the loader on its way into the first level. Each camp picture is set up by a runner
 # script in scripts/screenshots/ (the camera drag that brings its subject into view differs per screen),
-# after a headless setup script where one exists.
+# after a headless setup script where one exists. The seasonal shot is the
+# camp on Christmas Eve, in its New Year dress.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/railhaven}
@@ -23,10 +24,15 @@ for size in 540x960 1280x720; do
         tutorial-popup-ru
         tutorial-craft-tip
         tutorial-object-tip
+        settings-panel
+        rating-prompt
+        seasonal
     )
     for shot in "${shots[@]}"; do
         script=scripts/screenshots/$shot.txt
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
+        options=()
+        [[ $shot == seasonal ]] && options=(--date 2026-12-24)
         data=$(mktemp -d)
         # A camp that takes long to grow is grown first by the headless runner, at full speed, and the
         # picture is taken of its save.
@@ -34,7 +40,7 @@ for size in 540x960 1280x720; do
             "$(dirname "$game")/railhaven-headless" --scene Scene_0 --data-dir "$data" \
                 --script "scripts/screenshots/$shot-setup.txt" >/dev/null
         fi
-        SDL_VIDEODRIVER=offscreen "$game" --scene Scene_0 --data-dir "$data" --script "$script" \
+        SDL_VIDEODRIVER=offscreen "$game" --scene Scene_0 "${options[@]}" --data-dir "$data" --script "$script" \
             --size "$size" --screenshot "$out/$shot-$size.png" --frames 5 >/dev/null
         rm -rf "$data"
     done

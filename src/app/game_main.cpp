@@ -180,7 +180,12 @@ int main(int argc, char** argv) {
         if (!HasDisplay()) {
             std::cerr << "railhaven: no display found; playing headless\n";
         } else if (auto window = rh::DesktopWindow::Open(desktop, std::cerr)) {
-            rh::Runner runner(options);
+            // A player at the window meets the consent panel and the story; a screenshot or a frame
+            // timing shows the camp unless --prompts asks for them.
+            rh::RunOptions windowOptions = options;
+            windowOptions.prompts = options.prompts || !request.needsWindow();
+            windowOptions.openPages = true;
+            rh::Runner runner(windowOptions);
             if (!runner.Start(std::cerr, window->MakeBackends(options.contentDir, std::cerr),
                               window->fixedStep())) {
                 // A level that cannot be played says why on screen, instead of the camp, until the

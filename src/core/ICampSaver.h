@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Enums.h"
 #include "platform/time/DateTime.h"
+#include "core/PlayerSettings.h"
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ public:
     virtual void SetStartExpeditionDateTime(DateTime start) = 0;
     // The saved record's sceneIndex: a record made beyond the first level offers the bonuses at once.
     virtual std::int32_t GetStoredSceneIndex() const = 0;
+    // The prompts' state in the saved record; written to disk with the next save.
+    virtual PlayerSettings GetPlayerSettings() const = 0;
+    virtual void SetPlayerSettings(const PlayerSettings& prompts) = 0;
 };
 
 } // namespace rh

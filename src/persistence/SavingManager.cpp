@@ -1,5 +1,6 @@
 #include "persistence/SavingManager.h"
 
+#include "audio/SoundMusic.h"
 #include "core/ExtensionClasses.h"
 #include "core/IIDExtention.h"
 #include "core/Logger.h"
@@ -162,6 +163,7 @@ void SavingManager::StartLoadData() {
             LogStep("Loaded");
         }
     }
+    RecoverSettings();
     if (savingData.craftItemsList.empty())
         SpawnCollectorsOnFirstStart();
     restoreRan_ = true;
@@ -218,6 +220,38 @@ void SavingManager::RecoverAllParameters() {
     RecoverGoldenDrops();
     LogStep("RecoverAllParameters_", "9");
     isSavingDataLoadComplete = true;
+}
+
+PlayerSettings SavingManager::GetPlayerSettings() const {
+    PlayerSettings p;
+    p.rateUsCount = savingData.rateUsCount;
+    p.lastDateRateUsShown = savingData.lastDateRateUsShown;
+    p.rateUsStarsCount = savingData.rateUsStarsCount;
+    p.isGDRPAccepted = savingData.isGDRPAccepted;
+    p.comicsCount = savingData.comicsCount;
+    p.sceneIndex = savingData.sceneIndex;
+    p.isSoundOn = savingData.isSoundOn;
+    p.isMusicOn = savingData.isMusicOn;
+    return p;
+}
+
+void SavingManager::SetPlayerSettings(const PlayerSettings& p) {
+    savingData.rateUsCount = p.rateUsCount;
+    savingData.lastDateRateUsShown = p.lastDateRateUsShown;
+    savingData.rateUsStarsCount = p.rateUsStarsCount;
+    savingData.isGDRPAccepted = p.isGDRPAccepted;
+    savingData.comicsCount = p.comicsCount;
+    savingData.sceneIndex = p.sceneIndex;
+    savingData.isSoundOn = p.isSoundOn;
+    savingData.isMusicOn = p.isMusicOn;
+}
+
+// The sound service applies the switches when it starts, which is after this.
+void SavingManager::RecoverSettings() {
+    if (SoundMusic* sound = SoundMusic::shared.Get()) {
+        sound->isSoundOn = savingData.isSoundOn;
+        sound->isMusicOn = savingData.isMusicOn;
+    }
 }
 
 void SavingManager::RecoverTutorial() {

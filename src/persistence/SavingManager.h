@@ -90,6 +90,8 @@ public:
     void RemoveResourceFromBackpack(ResourceType type, float count) override;
     bool IsSavingDataLoadComplete() const override { return isSavingDataLoadComplete; }
     std::int32_t GetFinishedSceneIndex() const override { return savingData.finishedSceneIndex; }
+    PlayerSettings GetPlayerSettings() const override;
+    void SetPlayerSettings(const PlayerSettings& prompts) override;
     void SetFinishedSceneIndex(std::int32_t sceneIndex) override {
         savingData.finishedSceneIndex = sceneIndex;
     }
@@ -116,6 +118,7 @@ public:
 private:
     // The restore, one step a subsystem, in the order the design fixes.
     void RecoverAllParameters();
+    void RecoverSettings();
     void RecoverTutorial();
     void RecoverCraftItems();
     void RecoverSkills();

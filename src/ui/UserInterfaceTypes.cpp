@@ -12,11 +12,14 @@
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
+#include "ui/GDRP.h"
 #include "ui/HowToUploadPanelUI.h"
 #include "ui/LoadingScreenUI.h"
 #include "ui/NoticePanelUI.h"
+#include "ui/RateUs.h"
 #include "ui/ResourceCountPanelUI.h"
 #include "ui/ResourcesPanelUI.h"
+#include "ui/SettingsPanel.h"
 #include "ui/SimplePanel.h"
 #include "ui/TooltipScaleUpAnimation.h"
 #include "ui/TrainCraftTaskPanelUI.h"
@@ -41,6 +44,12 @@ void RegisterUserInterfaceTypes() {
     r.RegisterComponent<HowToUploadPanelUI>("HowToUploadPanelUI");
     r.RegisterComponent<FindNewResourcePanelUI>("FindNewResourcePanelUI");
     r.RegisterComponent<NoticePanelUI>("NoticePanelUI");
+    r.RegisterComponent<SettingsPanel>("SettingsPanel");
+    r.RegisterComponent<LanguagePanel>("LanguagePanel");
+    r.RegisterComponent<SettingsButton>("SettingsButton");
+    r.RegisterComponent<RateUs>("RateUs");
+    r.RegisterComponent<GDRP>("GDRP");
+    r.RegisterComponent<Comics>("Comics");
     r.RegisterComponent<TooltipScaleUpAnimation>("TooltipScaleUpAnimation");
     r.RegisterComponent<CraftFillerUI>("CraftFillerUI");
     r.RegisterComponent<TrainCraftTaskPanelUI>("TrainCraftTaskPanelUI");

@@ -8,6 +8,7 @@
 #include "app/runner/SkillCommands.h"
 #include "app/runner/TrainCommands.h"
 #include "app/runner/TutorialCommands.h"
+#include "app/runner/ServicesCommands.h"
 #include "app/runner/UiCommands.h"
 
 #include "core/world/CampInvariants.h"
@@ -113,6 +114,7 @@ void RegisterEverything() {
         RegisterTrainCommands();
         RegisterExpeditionCommands();
         RegisterTutorialCommands();
+        RegisterServicesCommands();
         return true;
     }();
     (void)registered;
@@ -148,6 +150,8 @@ std::string RunOptionsHelp(const std::string& defaultScene) {
            "  --script FILE     read commands from FILE instead of standard input\n"
            "  --seed N          seed of the random numbers (default 1)\n"
            "  --speed X         headless pace: X times real time (default: as fast as possible)\n"
+           "  --date YYYY-MM-DD the game's clock starts at midnight UTC of that day (default: now)\n"
+           "  --prompts         show the consent panel and the picture story on a first start\n"
            "  --help            this text\n";
 }
 
@@ -165,8 +169,10 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
             out.help = true;
         } else if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--prompts") {
+            out.prompts = true;
         } else if (a == "--scene" || a == "--content" || a == "--data-dir" || a == "--script" ||
-                   a == "--seed" || a == "--speed") {
+                   a == "--seed" || a == "--speed" || a == "--date") {
             auto v = value(a.c_str());
             if (!v)
                 return a + " needs a value";
@@ -179,7 +185,11 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
                 out.dataDir = std::filesystem::path(*v);
             else if (a == "--script")
                 out.script = std::filesystem::path(*v);
-            else if (a == "--seed") {
+            else if (a == "--date") {
+                out.startDate = ParseIsoDate(*v);
+                if (!out.startDate)
+                    return "--date takes a day as YYYY-MM-DD (2026-12-24), not " + Quoted(*v);
+            } else if (a == "--seed") {
                 std::uint64_t n = 0;
                 const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
                 if (v->empty() || ec != std::errc() || end != v->data() + v->size())
@@ -209,6 +219,24 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
     return std::nullopt;
 }
 
+std::optional<DateTime> ParseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    auto digits = [&](std::size_t at, std::size_t n) -> std::optional<int> {
+        int v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            v = v * 10 + (text[i] - '0');
+        }
+        return v;
+    };
+    auto y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+    if (!y || !m || !d || *y < 1)
+        return std::nullopt;
+    return DateTime::FromParts(*y, *m, *d, 0, 0, 0, 0, DateTimeKind::Utc);
+}
+
 Runner::Runner(RunOptions options) : options_(std::move(options)) {}
 Runner::~Runner() = default;
 
@@ -220,7 +248,9 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
     RegisterEverything();
     EngineOptions eo;
     eo.contentDir = options_.contentDir;
-    eo.simulatedClock = simulatedClock;
+    // A given date needs a clock of the game's own, even where real time drives the loop.
+    eo.simulatedClock = simulatedClock || options_.startDate.has_value();
+    eo.simulatedStartUtc = options_.startDate;
     eo.seed = options_.seed;
     engine_ = std::make_unique<Engine>(eo);
     AddPlatformSystems(*engine_, std::move(backends));
@@ -234,12 +264,26 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         engine_->SetPersistentDataPath(dir.path);
         logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
+        // What analytics records stays in the data folder, for the player to read.
+        Services().SetAnalytics(std::make_unique<FileAnalytics>(dir.path));
     }
+    // A developer's run goes straight to the camp; a player's first start asks for consent (the desktop
+    // cannot tell the region, so the answer is "not determined") and shows the level's story.
+    Device device = Services().device();
+    device.developerMode = !options_.prompts;
+    Services().SetDevice(device);
+    Services().SetConsent(std::make_unique<FixedConsent>(options_.prompts ? ConsentState::Undetermined
+                                                                          : ConsentState::NotRequired));
+    if (options_.openPages)
+        Services().SetBrowser(std::make_unique<DesktopBrowser>());
     // Without tables every text shows its default. Tables that cannot be read are content errors: the
     // level plays on with the defaults, but the run is not clean.
     if (auto folder = engine_->options().contentDir / "localisation"; std::filesystem::is_directory(folder)) {
         const long errorsBefore = Log::ErrorsWritten();
-        auto tables = TableLocalisation::Open(folder, TableLocalisation::kDefaultLanguage);
+        // The language panel keeps the player's choice in the preference store.
+        const std::string language =
+            engine_->preferences().GetString("language", TableLocalisation::kDefaultLanguage);
+        auto tables = TableLocalisation::Open(folder, language);
         startupErrors_ = std::max(tables ? 0 : 1, static_cast<int>(Log::ErrorsWritten() - errorsBefore));
         Services().SetLocalisation(std::move(tables));
     }

@@ -2,6 +2,7 @@
 #include "app/runner/CommandReader.h"
 #include "platform/PlatformTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/time/DateTime.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,8 +28,14 @@ struct RunOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> script;
     std::uint64_t seed = 1;
-    double speed = 0;               // 0: as fast as the CPU allows; 1: real time
-    double frameDelta = 1.0 / 60.0; // simulated frame length
+    double speed = 0;                  // 0: as fast as the CPU allows; 1: real time
+    double frameDelta = 1.0 / 60.0;    // simulated frame length
+    std::optional<DateTime> startDate; // --date: the game's UTC clock starts at that day's midnight
+    // The consent panel and the picture story on a first start, as a player meets them. Off, the run is a
+    // developer's: the consent service answers "not required" and the story is skipped.
+    bool prompts = false;
+    // Web pages (the store, the privacy policy) open in the desktop's browser; otherwise they are logged.
+    bool openPages = false;
     bool help = false;
     bool headless = false;
     std::vector<std::string> extra; // options a particular executable understands
@@ -39,6 +46,8 @@ std::optional<std::string> ParseRunOptions(int argc, char** argv, RunOptions& ou
                                            const std::vector<std::string>& executableFlags = {});
 // The shared options' help; `defaultScene` is what the executable starts in without --scene.
 std::string RunOptionsHelp(const std::string& defaultScene = "Scene_0");
+// "YYYY-MM-DD" as midnight UTC of that day; none for anything else or a day that does not exist.
+std::optional<DateTime> ParseIsoDate(std::string_view text);
 std::filesystem::path DefaultContentDir(const char* argv0);
 
 // Exit codes of the runner (docs/runner.md).

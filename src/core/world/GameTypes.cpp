@@ -7,6 +7,7 @@
 #include "core/CoreTypes.h"
 #include "core/config/ConfigAssets.h"
 #include "core/world/CraftItemsLevelToNewSceneTranslation.h"
+#include "core/world/AnalyticsWorld.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/EconomyTypes.h"
@@ -57,6 +58,7 @@ void RegisterGameTypes() {
     TypeRegistry::Instance().RegisterComponent<Main>("Main");
     TypeRegistry::Instance().RegisterComponent<CraftItemsLevelToNewSceneTranslation>(
         "CraftItemsLevelToNewSceneTranslation");
+    AnalyticsEventReporter::SetWorld(MakeAnalyticsWorld());
 }
 
 } // namespace rh
