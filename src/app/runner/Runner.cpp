@@ -5,10 +5,10 @@
 #include "app/runner/ExpeditionCommands.h"
 #include "app/runner/PersistenceCommands.h"
 #include "app/runner/SceneCommands.h"
+#include "app/runner/ServicesCommands.h"
 #include "app/runner/SkillCommands.h"
 #include "app/runner/TrainCommands.h"
 #include "app/runner/TutorialCommands.h"
-#include "app/runner/ServicesCommands.h"
 #include "app/runner/UiCommands.h"
 
 #include "core/world/CampInvariants.h"
