@@ -3,104 +3,69 @@
 #include "app/runner/AutoplayExpeditions.h"
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/LessonPolicy.h"
+#include "app/runner/CampPolicies.h"
+#include "app/runner/GoalPolicies.h"
 #include "app/runner/Runner.h"
-#include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
-#include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/Numbers.h"
-#include "sources/AbstractResourceProducer.h"
-#include "sources/ClickablesContainersHandler.h"
 #include "survivors/AbstractResourceCollector.h"
-#include "survivors/ResourceManager.h"
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 namespace rh {
 namespace {
 
-bool AnyCraftRunning(const Main& m) {
-    for (auto& ref : m.craftObjectsList)
-        if (ItemImprovement* i = ref.Get(); i && (i->isInImproveProgress || i->craftTimer.isTimerActive()))
-            return true;
-    return false;
-}
+// What comes from outside the camp: the supply aircraft, the bonuses, the expeditions.
+class ExpeditionsPolicy final : public AutoplayPolicy {
+public:
+    std::string Step(Runner&) override {
+        std::string move = AutoplayExpeditionsAndBonuses();
+        // Its lines carry the bot's prefix already; the bot adds its own.
+        constexpr std::string_view kPrefix = "bot: ";
+        if (move.rfind(kPrefix, 0) == 0)
+            move.erase(0, kPrefix.size());
+        return move;
+    }
+    std::string Name() const override { return "expeditions"; }
+};
 
-// The prerequisites the craft panel checks before it offers an item.
-bool PrerequisitesMet(const Main& m, ItemImprovement& item) {
-    IScriptableObjectData* so = item.GetSOData();
-    if (!so)
-        return false;
-    for (const auto& other : so->GetNeedOtherResourceList()) {
-        if (other.forCraftLevel != item.level + 1)
-            continue;
-        ItemImprovement* need = m.GetCraftItemImprovement(other.needResource);
-        if (!need || need->level < other.needResourceLevel)
-            return false;
-    }
-    const int levels = item.GetLevelsCount();
-    if (levels > 0 && item.level >= levels)
-        return false;
-    // Only what some source or storage can give: a job waiting for the unobtainable holds survivors for ever.
-    for (const auto& line : so->GetNeedResourceList()) {
-        if (!line || !line->collectablesItemCount || item.level < line->fromLevel)
-            continue;
-        const ResourceType t = line->collectablesItemCount->resourceType;
-        if (m.HaveAnyStorageThisResource(t, 1.0f))
-            continue;
-        const auto& live = AbstractResourceProducer::Live();
-        if (std::none_of(live.begin(), live.end(), [&](AbstractResourceProducer* p) {
-                return p->isActiveAndEnabled() && p->CanProduce(t);
-            }))
-            return false;
-    }
-    return true;
-}
+// Past this level the camp's growth stops, so that what the train and the gates need can be stored.
+constexpr int kCampGrowthCap = 5;
 
 } // namespace
 
+std::vector<std::unique_ptr<AutoplayPolicy>> DefaultAutoplayPolicies() {
+    std::vector<std::unique_ptr<AutoplayPolicy>> list;
+    list.push_back(std::make_unique<EndLevelPolicy>());
+    list.push_back(std::make_unique<ExpeditionsPolicy>());
+    list.push_back(std::make_unique<OpenContainersPolicy>());
+    // The camp's basics first: the train's cars wait on them, and the loads need somewhere to be stored.
+    list.push_back(std::make_unique<CampCraftPolicy>(1, "camp basics"));
+    list.push_back(std::make_unique<TrainPolicy>());
+    list.push_back(std::make_unique<CampCraftPolicy>(kCampGrowthCap, "camp growth"));
+    return list;
+}
+
+AutoplayBot::AutoplayBot() : AutoplayBot(DefaultAutoplayPolicies()) {}
+
+AutoplayBot::AutoplayBot(std::vector<std::unique_ptr<AutoplayPolicy>> policies)
+    : policies_(std::move(policies)) {}
+
 std::string AutoplayBot::Step(Runner& runner) {
-    Main* m = SharedService<Main>();
-    ResourceManager* rm = SharedService<ResourceManager>();
-    if (!m || !rm)
+    if (!SharedService<Main>())
         return {};
-    (void)runner;
-    if (std::string outside = AutoplayExpeditionsAndBonuses(); !outside.empty())
-        return outside;
-    if (ClickablesContainersHandler* h = SharedService<ClickablesContainersHandler>()) {
-        for (const auto& ref : h->GetLootContainers()) {
-            ILootContainer* c = ref.Get();
-            if (!c)
-                continue;
-            // A container the player could not tap (its yard still closed, say) is not opened either.
-            if (h->IsTapIgnored(*c) || !c->IsVisible())
-                continue;
-            IScriptableObjectData* so = c->GetSOData();
-            if (!so || h->CheckConditions(so) == ResourceType::unacceptable ||
-                h->CheckOtherConditions(so) == ResourceType::unacceptable)
-                continue;
-            c->CreateOpenContainerTask();
-            ++openings_;
-            return "bot: open " + c->GetTransform().gameObject().name();
-        }
-    }
-    if (!AnyCraftRunning(*m)) {
-        ItemImprovement* pick = nullptr;
-        for (auto& ref : m->craftObjectsList) {
-            ItemImprovement* i = ref.Get();
-            if (i && i->gameObject().activeInHierarchy() && PrerequisitesMet(*m, *i) &&
-                (!pick || i->level < pick->level))
-                pick = i;
-        }
-        if (pick) {
-            StartCraftJob(*pick);
-            ++crafts_;
-            return "bot: craft " + pick->gameObject().name() + " to level " + std::to_string(pick->level + 1);
-        }
+    for (auto& policy : policies_) {
+        std::string move = policy->Step(runner);
+        if (move.empty())
+            continue;
+        ++moves_[policy->Name()];
+        return "bot: " + move;
     }
     return {};
 }
@@ -161,6 +126,10 @@ void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
         }
         out.flush();
     }
+    out << stamp() << "bot moves:";
+    for (auto& policy : policies_)
+        out << " " << policy->Name() << " " << moves_[policy->Name()];
+    out << "\n";
 }
 
 } // namespace rh

@@ -1,27 +1,41 @@
 #pragma once
+#include "app/runner/AutoplayPolicy.h"
+
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace rh {
 
 class Runner;
 
-// Plays a level without a player: keeps one craft job running (the lowest-level item that can still rise
-// and is not waiting on a prerequisite) and orders the opening of containers whose requirements are met.
-// It asks only what the panels would show, so it is also a check that a level can be played through.
+// Plays a level without a player, the way a player glancing at the camp every few seconds would: it
+// presses only what the panels offer. What it does is decided by a list of policies (AutoplayPolicy), tried
+// in order each round; docs/runner.md tells the default list.
 class AutoplayBot {
 public:
-    // One decision round; returns a line describing what it started, empty when nothing.
+    // The default policies, in their order of priority.
+    AutoplayBot();
+    explicit AutoplayBot(std::vector<std::unique_ptr<AutoplayPolicy>> policies);
+
+    // One decision round; returns a line describing what it did, empty when nothing.
     std::string Step(Runner& runner);
     // "survivors 4 (3 busy) | Store 12/30 ... | Workbench 2 ..."
     static std::string Progress(Runner& runner);
-    // Plays `seconds` of game time, deciding every 5 s as a player glancing at the camp would, and prints
-    // what it does and the progress every 30 s.
+    // Plays `seconds` of game time, deciding every 5 s, and prints what it does and the progress every
+    // 30 s, then how many moves each policy made.
     void Play(Runner& runner, double seconds, std::ostream& out);
 
+    const std::vector<std::unique_ptr<AutoplayPolicy>>& policies() const { return policies_; }
+
 private:
-    int crafts_ = 0;
-    int openings_ = 0;
+    std::vector<std::unique_ptr<AutoplayPolicy>> policies_;
+    std::map<std::string, int> moves_; // per policy name
 };
+
+// The policies the bot plays with unless told otherwise, highest priority first.
+std::vector<std::unique_ptr<AutoplayPolicy>> DefaultAutoplayPolicies();
 
 } // namespace rh
