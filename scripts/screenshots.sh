@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Renders the README's pictures with the desktop build under SDL's offscreen driver: the camp at work,
 # the open craft list, a loot panel, the first lesson's tips (its pop-up also in Russian) and every other
-# panel named in the shot list below, in portrait and
-# landscape, and the loader on its way into the first level. Each camp picture is set up by a runner
-# script in scripts/screenshots/ (the camera drag that brings its subject into view differs per screen),
-# after a headless setup script where one exists. The seasonal shot is the
-# camp on Christmas Eve, in its New Year dress.
+# panel named in the shot list below, in portrait and landscape, the second level (scene1), and the
+# loader on its way into the first level. Each level picture is set up by a runner script in
+# scripts/screenshots/ (the camera drag that brings its subject into view differs per screen), after a
+# headless setup script where one exists. The seasonal shot is the camp on Christmas Eve, in its New
+# Year dress.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/railhaven}
@@ -27,9 +27,12 @@ for size in 540x960 1280x720; do
         settings-panel
         rating-prompt
         seasonal
+        scene1
     )
     for shot in "${shots[@]}"; do
         script=scripts/screenshots/$shot.txt
+        scene=Scene_0
+        [[ $shot == scene1 ]] && scene=Scene_1
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
         options=()
         [[ $shot == seasonal ]] && options=(--date 2026-12-24)
@@ -37,10 +40,10 @@ for size in 540x960 1280x720; do
         # A camp that takes long to grow is grown first by the headless runner, at full speed, and the
         # picture is taken of its save.
         if [[ -f scripts/screenshots/$shot-setup.txt ]]; then
-            "$(dirname "$game")/railhaven-headless" --scene Scene_0 --data-dir "$data" \
+            "$(dirname "$game")/railhaven-headless" --scene "$scene" --data-dir "$data" \
                 --script "scripts/screenshots/$shot-setup.txt" >/dev/null
         fi
-        SDL_VIDEODRIVER=offscreen "$game" --scene Scene_0 "${options[@]}" --data-dir "$data" --script "$script" \
+        SDL_VIDEODRIVER=offscreen "$game" --scene "$scene" "${options[@]}" --data-dir "$data" --script "$script" \
             --size "$size" --screenshot "$out/$shot-$size.png" --frames 5 >/dev/null
         rm -rf "$data"
     done

@@ -105,22 +105,27 @@ std::string AutoplayBot::Progress(Runner& runner) {
 
 void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
     constexpr double kDecide = 5, kLessonDecide = 0.5, kReport = 30;
-    const double start = runner.engine().time().time;
     auto stamp = [&] {
         return "t=" + std::to_string(static_cast<long>(runner.engine().time().time)) + "s  ";
     };
+    std::string scene = runner.engine().scene().name();
     double nextReport = kReport;
-    for (double t = 0; t < seconds;) {
+    // Counted here: a level that ends loads the next scene, whose clock may start again.
+    double played = 0;
+    while (played < seconds) {
         // The lesson first, answered as quickly as a player reads a tip; then free play.
         const bool lesson = LessonPlaying();
-        const std::string action = lesson ? AnswerLessonStep(runner) : Step(runner);
-        if (!action.empty())
+        if (std::string action = lesson ? AnswerLessonStep(runner) : Step(runner); !action.empty())
             out << stamp() << action << "\n";
-        const double step = std::min(lesson ? kLessonDecide : kDecide, seconds - t);
+        const double step = std::min(lesson ? kLessonDecide : kDecide, seconds - played);
         runner.AdvanceTime(step);
-        t += step;
-        const double played = runner.engine().time().time - start;
-        if (played + 1e-9 >= nextReport || t >= seconds) {
+        played += step;
+        if (const std::string& now = runner.engine().scene().name(); now != scene) {
+            out << stamp() << "bot: now playing " << now << " (" << scene << " ended after "
+                << FormatGeneral(played) << " s of this run)\n";
+            scene = now;
+        }
+        if (played + 1e-9 >= nextReport || played >= seconds) {
             nextReport += kReport;
             out << stamp() << Progress(runner) << "\n";
         }
