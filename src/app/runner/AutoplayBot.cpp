@@ -46,9 +46,9 @@ std::vector<std::unique_ptr<AutoplayPolicy>> DefaultAutoplayPolicies() {
     list.push_back(std::make_unique<ExpeditionsPolicy>());
     list.push_back(std::make_unique<OpenContainersPolicy>());
     // The camp's basics first: the train's cars wait on them, and the loads need somewhere to be stored.
-    list.push_back(std::make_unique<CampCraftPolicy>(1, "camp basics"));
+    list.push_back(std::make_unique<CampCraftPolicy>(1, false, "camp basics"));
     list.push_back(std::make_unique<TrainPolicy>());
-    list.push_back(std::make_unique<CampCraftPolicy>(kCampGrowthCap, "camp growth"));
+    list.push_back(std::make_unique<CampCraftPolicy>(kCampGrowthCap, true, "camp growth"));
     return list;
 }
 

@@ -3,9 +3,14 @@
 #include "app/runner/EconomyCommands.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
+#include "economy/AbstractStorage.h"
+#include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
+#include "navigation/IRemovablePathBlock.h"
 #include "platform/scene/GameObject.h"
 #include "sources/AbstractResourceProducer.h"
+#include "sources/ClickablesContainersHandler.h"
+#include "sources/StorageResourceProducer.h"
 
 #include <algorithm>
 
@@ -50,33 +55,81 @@ ItemImprovement* UnmetPrerequisite(const Main& m, const ItemImprovement& item) {
     return nullptr;
 }
 
-bool Obtainable(ResourceType type) {
-    if (const Main* m = SharedService<Main>(); m && m->HaveAnyStorageThisResource(type, 1.0f))
-        return true;
-    const auto& live = AbstractResourceProducer::Live();
-    return std::any_of(live.begin(), live.end(), [&](AbstractResourceProducer* p) {
-        return p->isActiveAndEnabled() && p->CanProduce(type);
-    });
+float Available(ResourceType type) {
+    float held = 0;
+    if (const Main* m = SharedService<Main>())
+        for (const auto& ref : m->storageList)
+            if (AbstractStorage* s = ref.Get(); s && s->level > 0 && s->CanStorageKeepThisResource(type))
+                held += s->GetStorageFillingSpace(type);
+    for (AbstractResourceProducer* p : AbstractResourceProducer::Live())
+        if (p->isActiveAndEnabled() && !dynamic_cast<StorageResourceProducer*>(p) && p->CanProduce(type))
+            held += p->GetRemainResourceCount(type);
+    return held;
 }
 
-bool PricesObtainable(const Main&, const ItemImprovement& item) {
-    IScriptableObjectData* so = const_cast<ItemImprovement&>(item).GetSOData();
+Amounts NextLevelPrice(const Main& m, ItemImprovement& item) {
+    Amounts price;
+    IScriptableObjectData* so = item.GetSOData();
     if (!so)
-        return false;
-    // A job waiting for what nothing gives would hold its survivors for ever.
+        return price;
     for (const auto& line : so->GetNeedResourceList())
-        if (line && line->collectablesItemCount && item.level >= line->fromLevel &&
-            !Obtainable(line->collectablesItemCount->resourceType))
+        if (line && line->collectablesItemCount && item.level >= line->fromLevel) {
+            const ResourceType t = line->collectablesItemCount->resourceType;
+            price[t] += m.GetCraftPrice(t, so, item.level, &item);
+        }
+    return price;
+}
+
+bool Affordable(const Main& m, ItemImprovement& item, const Amounts& reserve) {
+    for (const auto& [type, count] : NextLevelPrice(m, item)) {
+        const auto kept = reserve.find(type);
+        if (Available(type) - (kept == reserve.end() ? 0.0f : kept->second) < count)
             return false;
+    }
     return true;
 }
 
-bool CanStartNextLevel(const Main& m, const ItemImprovement& item) {
-    if (!item.gameObject().activeInHierarchy() || !const_cast<ItemImprovement&>(item).GetSOData())
+bool CanStartNextLevel(const Main& m, ItemImprovement& item, const Amounts& reserve) {
+    if (!item.gameObject().activeInHierarchy() || !item.GetSOData())
         return false;
     if (item.isInImproveProgress || item.craftTimer.isTimerActive())
         return false;
-    return HasNextLevel(item) && !UnmetPrerequisite(m, item) && PricesObtainable(m, item);
+    return HasNextLevel(item) && !UnmetPrerequisite(m, item) && Affordable(m, item, reserve);
+}
+
+float FillingLacks(ItemImprovement& fill, ResourceType resource) {
+    IScriptableObjectData* so = fill.GetSOData();
+    if (!so)
+        return 0;
+    const auto lines = so->GetNeedResourceList();
+    if (lines.empty() || !lines.front() || !lines.front()->collectablesItemCount)
+        return 0;
+    return std::max(lines.front()->collectablesItemCount->count - fill.GetAlreadyCollectedResource(resource),
+                    0.0f);
+}
+
+Amounts GoalNeeds(const Main& m) {
+    Amounts needs;
+    for (ResourceType type : kTrainCars)
+        if (ItemImprovement* car = m.GetCraftItemImprovement(type); car && !car->IsEnable())
+            for (const auto& [t, count] : NextLevelPrice(m, *car))
+                needs[t] += count;
+    for (const Filling& f : kFillings)
+        if (ItemImprovement* fill = m.GetCraftItemImprovement(f.fill))
+            needs[f.resource] += FillingLacks(*fill, f.resource);
+    if (ClickablesContainersHandler* h = SharedService<ClickablesContainersHandler>())
+        for (const auto& ref : h->GetLootContainers()) {
+            ILootContainer* c = ref.Get();
+            if (!c || c->IsHacked() || !dynamic_cast<IRemovablePathBlock*>(c))
+                continue;
+            if (IScriptableObjectData* so = c->GetSOData())
+                for (const auto& line : so->GetNeedResourceList())
+                    if (line && line->collectablesItemCount &&
+                        !m.GetCraftItemImprovement(line->collectablesItemCount->resourceType))
+                        needs[line->collectablesItemCount->resourceType] +=
+                            line->collectablesItemCount->count;
+        }
+    return needs;
 }
 
 std::string StartCraft(ItemImprovement& item) {

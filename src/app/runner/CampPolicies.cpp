@@ -34,12 +34,13 @@ std::string CampCraftPolicy::Step(Runner&) {
     Main* m = SharedService<Main>();
     if (!m || bot::AnyCraftRunning(*m))
         return {};
+    const bot::Amounts reserve = spareGoal_ ? bot::GoalNeeds(*m) : bot::Amounts{};
     ItemImprovement* pick = nullptr;
     for (auto& ref : m->craftObjectsList) {
         ItemImprovement* i = ref.Get();
         if (!i || i->level >= maxLevel_ || bot::IsTrainPiece(bot::CraftTypeOf(*i)))
             continue;
-        if (bot::CanStartNextLevel(*m, *i) && (!pick || i->level < pick->level))
+        if ((!pick || i->level < pick->level) && bot::CanStartNextLevel(*m, *i, reserve))
             pick = i;
     }
     return pick ? bot::StartCraft(*pick) : std::string();

@@ -12,17 +12,19 @@ public:
     std::string Name() const override { return "open"; }
 };
 
-// Grows the camp: when no craft runs, starts the lowest-level camp item that can rise and is below
-// `maxLevel` (the train and the skills have policies of their own). A cap keeps the camp from spending for
-// ever what the level's goal needs stored.
+// Grows the camp: when no craft runs, starts the lowest-level camp item that can rise, is below
+// `maxLevel` and can be paid in full (the train has a policy of its own). With `spareGoal` it pays only out
+// of what the level's goal (the train, the path blocks) does not still need.
 class CampCraftPolicy final : public AutoplayPolicy {
 public:
-    explicit CampCraftPolicy(int maxLevel, std::string name) : maxLevel_(maxLevel), name_(std::move(name)) {}
+    CampCraftPolicy(int maxLevel, bool spareGoal, std::string name)
+        : maxLevel_(maxLevel), spareGoal_(spareGoal), name_(std::move(name)) {}
     std::string Step(Runner& runner) override;
     std::string Name() const override { return name_; }
 
 private:
     int maxLevel_;
+    bool spareGoal_;
     std::string name_;
 };
 

@@ -34,29 +34,8 @@ Button* ShownButton(GameObject& root) {
     return nullptr;
 }
 
-// A train car's filling and the resource that fills it.
-struct Filling {
-    ResourceType car, fill, resource;
-};
-constexpr Filling kFillings[] = {
-    {ResourceType::trainTrailerFuel, ResourceType::trainFillFuel, ResourceType::fuel},
-    {ResourceType::trainTrailerHouse, ResourceType::trainFillFood, ResourceType::food},
-};
-constexpr ResourceType kCars[] = {ResourceType::trainHeadTruck, ResourceType::trainTrailerFuel,
-                                  ResourceType::trainTrailerHouse};
 // A load smaller than this waits for more stock, unless it is what the filling still lacks.
 constexpr float kSmallestLoad = 10;
-
-// The filling's need (the count of its asset's first line); 0 without one.
-float FillingNeed(ItemImprovement& fill) {
-    IScriptableObjectData* so = fill.GetSOData();
-    if (!so)
-        return 0;
-    const auto lines = so->GetNeedResourceList();
-    if (lines.empty() || !lines.front() || !lines.front()->collectablesItemCount)
-        return 0;
-    return lines.front()->collectablesItemCount->count;
-}
 
 // The item to build so that `item` can rise: itself, or what its next level waits on, followed a few
 // steps; null when that cannot be started now.
@@ -119,19 +98,19 @@ std::string TrainPolicy::Step(Runner&) {
     UI* hub = SharedService<UI>();
     if (!m || !hub || bot::AnyCraftRunning(*m))
         return {};
-    for (ResourceType type : kCars) {
+    for (ResourceType type : bot::kTrainCars) {
         ItemImprovement* car = m->GetCraftItemImprovement(type);
         if (!car || car->IsEnable())
             continue;
         if (ItemImprovement* step = NextStepTowards(*m, car))
             return bot::StartCraft(*step);
     }
-    for (const Filling& f : kFillings) {
+    for (const bot::Filling& f : bot::kFillings) {
         ItemImprovement* car = m->GetCraftItemImprovement(f.car);
         ItemImprovement* fill = m->GetCraftItemImprovement(f.fill);
         if (!car || !fill || !car->IsEnable())
             continue;
-        const float lacking = FillingNeed(*fill) - fill->GetAlreadyCollectedResource(f.resource);
+        const float lacking = bot::FillingLacks(*fill, f.resource);
         if (lacking <= 0)
             continue;
         const AbstractStorage* storage = m->GetStorageWithThisResource(f.resource);
