@@ -152,6 +152,23 @@ TEST_F(SceneProgression, TheFirstLevelsEndCarriesLevelsSurvivorsAndEightWheelsIn
     EXPECT_FALSE(Saver().dontSave) << "the new level saves again";
 }
 
+// The level-complete panel can come up while an upgrade is still under way (the last load delivered,
+// another craft assembling): the next level starts that item afresh at its carried level, with nothing
+// under way that nobody would fetch for.
+TEST_F(SceneProgression, AnUpgradeUnderWayWhenTheLevelEndsStaysBehind) {
+    WriteLevels(2);
+    LaunchScene("Scene_0");
+    Bench().isInImproveProgress = true;
+    SharedService<Main>()->EndLevel();
+    const SavingData written = ReadSave(SaveFilePath());
+    ASSERT_NE(Saved(written, "bench"), nullptr);
+    EXPECT_FALSE(Saved(written, "bench")->isInImproveProgress);
+    ASSERT_TRUE(RunUntilScene("Scene_1"));
+    Run(0.5);
+    EXPECT_EQ(Bench().level, 2);
+    EXPECT_FALSE(Bench().isInImproveProgress);
+}
+
 TEST_F(SceneProgression, TheEndOfALevelWritesAndLoadsTheNextLevelOrTheFirstAfterTheLast) {
     struct Case {
         const char* what;
