@@ -6,6 +6,7 @@
 #include "app/runner/CampPolicies.h"
 #include "app/runner/GoalPolicies.h"
 #include "app/runner/Runner.h"
+#include "app/runner/SkillsPolicy.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
@@ -48,6 +49,7 @@ std::vector<std::unique_ptr<AutoplayPolicy>> DefaultAutoplayPolicies() {
     // The camp's basics first: the train's cars wait on them, and the loads need somewhere to be stored.
     list.push_back(std::make_unique<CampCraftPolicy>(1, false, "camp basics"));
     list.push_back(std::make_unique<TrainPolicy>());
+    list.push_back(std::make_unique<SkillsPolicy>());
     list.push_back(std::make_unique<CampCraftPolicy>(kCampGrowthCap, true, "camp growth"));
     return list;
 }

@@ -56,6 +56,9 @@ void Main::EndLevel() {
             if (data) {
                 data->level = table ? table->GetCraftItemLevel(data->id) : 0;
                 data->collectedList.clear();
+                // An upgrade under way when the level ended stays behind with its stock: the next level
+                // would otherwise start it again with nothing delivered and nobody to fetch for it.
+                data->isInImproveProgress = false;
             }
         saver->savingData.craftItemsList = craftItems;
         if (next == 1) {
