@@ -68,7 +68,7 @@ craft={'name':'Craft','children':[
   ]},
   tpl('camp/Workbench','Workbench',[2,0,7],rot=[0,-10,0]),
   tpl('camp/Backpack','Backpack',[5.5,0,5.5]),
-  tpl('camp/Canister','Canister',[-1.5,0,8]),
+  *[dict(copy.deepcopy(c), position=[-1.5,0,8]) for c in obj('Craft')['children'] if c.get('name')=='Canister'],
 ]}
 # The other camp buildings and the train, as the first level has them (same templates, so the same ids),
 # moved to where this yard has room.
