@@ -1,7 +1,7 @@
 #pragma once
 #include "core/Enums.h"
-#include "platform/time/DateTime.h"
 #include "core/PlayerSettings.h"
+#include "platform/time/DateTime.h"
 
 #include <cstdint>
 

@@ -53,7 +53,8 @@ void ExpeditionTransportManager::Start() {
         g->OnAssemblingComplete.Add(RefAs<ExpeditionTransportManager>(), [this] { CalculatePickupsCount(); });
         garageHooked_ = garage;
     } else {
-        Log::Error("ExpeditionTransportManager: the level has no garage craft item; no vehicle is shown");
+        Log::Warning(
+            "ExpeditionTransportManager: the level has no garage craft item; it sends no expeditions");
     }
     isInProcess = !collectorsList.empty();
     HookVehicles();

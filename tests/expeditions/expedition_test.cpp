@@ -29,6 +29,8 @@ protected:
             return;
         ASSERT_TRUE(Run("advance 1")) << err.str();
         ASSERT_NE(Manager(), nullptr);
+        // The fuel depot is built in the camp before fuel can be kept, and so before anyone goes out.
+        Comp<ItemImprovement>("Craft/Storages/FuelStorage")->level = 1;
     }
     ExpeditionTransportManager* Manager() {
         return dynamic_cast<ExpeditionTransportManager*>(SharedService<AbstractTransportManager>());

@@ -140,7 +140,13 @@ TEST_F(FirstLesson, TheAutoplayBotPlaysTheLessonThroughBeforeItPlaysFreely) {
     const size_t lastLesson = moves.rfind("bot: lesson:");
     ASSERT_NE(lastLesson, std::string::npos) << moves;
     EXPECT_NE(moves.find("bot: lesson: tap \"World/Wrecked Car\""), std::string::npos) << moves;
-    const size_t firstFree = moves.find("bot: craft");
+    // The first move of free play, whichever policy makes it: any bot line that is not a lesson answer.
+    size_t firstFree = std::string::npos;
+    for (size_t at = moves.find("bot: "); at != std::string::npos; at = moves.find("bot: ", at + 1))
+        if (moves.compare(at, 12, "bot: lesson:") != 0) {
+            firstFree = at;
+            break;
+        }
     ASSERT_NE(firstFree, std::string::npos) << moves;
     EXPECT_GT(firstFree, lastLesson) << "free play waits for the lesson's end";
     EXPECT_FALSE(Lesson()["active"]) << moves;

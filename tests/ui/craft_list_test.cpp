@@ -122,15 +122,19 @@ TEST_F(HubScene, TheReadyBadgeLightsWhenTheCheapestCraftIsAffordableAndHidesWhen
     const std::string badge = "Canvas/HubBar/CraftButton/ReadyBadge";
     ASSERT_TRUE(Run("advance 0.2"));
     EXPECT_FALSE(Shown(badge)) << "nothing is affordable at the start";
-    // The backpack is the cheapest next craft (8 parts and 4 food): one of the two is not enough.
-    Stock(ResourceType::parts, 8);
+    // The canister is the cheapest next craft (6 parts and 4 building material): one of the two is not
+    // enough.
+    Stock(ResourceType::parts, 6);
     ASSERT_TRUE(Run("advance 0.05"));
     EXPECT_FALSE(Shown(badge));
-    Stock(ResourceType::food, 4);
+    Stock(ResourceType::buildingMaterial, 4);
     ASSERT_TRUE(Run("advance 0.05"));
     EXPECT_TRUE(Shown(badge));
+    // Its entry sits below the fold of the list, out of a tap's reach: its button's press is made directly.
     OpenCraftList();
-    ASSERT_TRUE(Run("click " + Entry("BackpackEntry", "CraftButton"))) << err.str();
+    auto* entry = Comp<CraftTaskPanelUI>(std::string(kCraftList) + "CanisterEntry");
+    ASSERT_NE(entry, nullptr);
+    entry->OnCraftBtnPressed();
     ASSERT_TRUE(Run("advance 0.05"));
     EXPECT_FALSE(Shown(badge));
 }

@@ -1,10 +1,10 @@
 #include "app/runner/AutoplayBot.h"
 
 #include "app/runner/AutoplayExpeditions.h"
-#include "app/runner/EconomyCommands.h"
-#include "app/runner/LessonPolicy.h"
 #include "app/runner/CampPolicies.h"
+#include "app/runner/EconomyCommands.h"
 #include "app/runner/GoalPolicies.h"
+#include "app/runner/LessonPolicy.h"
 #include "app/runner/Runner.h"
 #include "app/runner/SkillsPolicy.h"
 #include "core/world/Main.h"
