@@ -38,9 +38,10 @@ constexpr float kLobbyStop = 2.0f;
 constexpr float kBaseAgentSpeed = 3.5f;
 constexpr float kMaxTurnDegrees = 6.0f;
 constexpr int kReservedLayer = AbstractResourceProducer::kReservedLayer;
-constexpr int kBlockedTicks = 100;     // two seconds of fixed ticks
-constexpr float kBlockedMove = 0.1f;   // coming less than this nearer in that time is standing still
-constexpr float kBlockedReach = 0.75f; // beyond the ring radius, still at the target
+constexpr int kBlockedTicks = 100;        // two seconds of fixed ticks
+constexpr float kBlockedMove = 0.1f;      // coming less than this nearer in that time is standing still
+constexpr float kBlockedReach = 0.75f;    // beyond the ring radius, still at the target
+constexpr float kBlockedNearPoint = 1.0f; // this close to its own standing point, a held walker is there
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -122,7 +123,9 @@ void HumanCollector::WatchForBlockedWalk() {
     GameObject* target = agentTarget.Get();
     const Vector3 centre = target ? target->transform().position() : circlePoint;
     const float flat = Vector3::Distance({here.x, 0, here.z}, {centre.x, 0, centre.z});
-    if (target && flat <= agentStopingDistance + kBlockedReach) {
+    // A ring wider than the stopping distance (a big target) puts the standing point itself beyond the
+    // reach above: a walker held next to that point is there too.
+    if (target && (flat <= agentStopingDistance + kBlockedReach || left <= kBlockedNearPoint)) {
         AgentReachedDestination();
         return;
     }

@@ -521,9 +521,11 @@ void UI::GrantLevelCompletePresent() {
                        ", which no storage of this level keeps; that part is not granted");
             continue;
         }
-        // A present never overflows a storage: what has no room is not given.
-        const float amount =
-            std::min(line->collectablesItemCount->count, std::max(storage->GetStorageFreeSpace(type), 0.0f));
+        // A present never overflows a storage: what has no room is not given, and the room survivors are
+        // already bringing loads into is not room.
+        const float room =
+            storage->GetStorageFreeSpace(type) - storage->GetInProcessCollectingResourceCount(type);
+        const float amount = std::min(line->collectablesItemCount->count, std::max(room, 0.0f));
         if (amount <= 0)
             continue;
         m->resourceLedger.Taken(type, amount);

@@ -115,6 +115,8 @@ using CheckCommand = FirstLevelTest;
 
 TEST_F(CheckCommand, PrintsTheVerdictAsJsonAndFailsOnceTheCampBreaksARule) {
     expectInvariantBreaks_ = true;
+    // On from the first tick in every build (release builds start with the checks off).
+    ASSERT_TRUE(Run("check on")) << err.str();
     ASSERT_TRUE(Run("advance 30")) << err.str();
     ASSERT_TRUE(Run("check")) << err.str();
     nlohmann::json verdict = nlohmann::json::parse(out.str());

@@ -403,5 +403,20 @@ TEST_F(TrainYard, InALaterLevelTheButtonGrantsThePresentOnce) {
     EXPECT_NE(err.str().find("finished already"), std::string::npos) << err.str();
 }
 
+TEST_F(TrainYard, ThePresentLeavesRoomForTheLoadsSurvivorsAreBringing) {
+    runner->engine().preferences().SetInt("sceneIndex", 1);
+    EverythingBut({});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(EndPanelShown());
+    AbstractStorage* stock = Comp<AbstractStorage>("Craft/Stock");
+    const float before = stock->GetStorageFillingSpace(ResourceType::buildingMaterial);
+    const float room = stock->GetStorageFreeSpace(ResourceType::buildingMaterial);
+    ASSERT_GT(room, 30.0f);
+    // Loads on their way fill all but 30 of the room: the present's 100 must not push the stock past it.
+    stock->AddInProcessCollectingResourceCount(ResourceType::buildingMaterial, room - 30);
+    ASSERT_TRUE(Run("end-level")) << err.str();
+    EXPECT_EQ(stock->GetStorageFillingSpace(ResourceType::buildingMaterial), before + 30);
+}
+
 } // namespace
 } // namespace rh::test

@@ -43,6 +43,7 @@ constexpr int kCampGrowthCap = 5;
 
 std::vector<std::unique_ptr<AutoplayPolicy>> DefaultAutoplayPolicies() {
     std::vector<std::unique_ptr<AutoplayPolicy>> list;
+    list.push_back(std::make_unique<PromptsPolicy>());
     list.push_back(std::make_unique<EndLevelPolicy>());
     list.push_back(std::make_unique<ExpeditionsPolicy>());
     list.push_back(std::make_unique<OpenContainersPolicy>());

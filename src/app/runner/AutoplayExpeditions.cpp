@@ -27,6 +27,8 @@ bool CampIsWorking(const Main& m) {
 
 } // namespace
 
+constexpr bool kInviteHelpers = false;
+
 std::string AutoplayExpeditionsAndBonuses() {
     Main* m = SharedService<Main>();
     if (!m)
@@ -36,7 +38,9 @@ std::string AutoplayExpeditionsAndBonuses() {
             ads->OnClickAirdropBtn();
             return "bot: tap the supply aircraft";
         }
-        if (Offered(ads->inviteHumanBtn)) {
+        // Not the invitation: helpers who leave while carrying can take a load with them and leave a craft
+        // waiting for it for ever; the bot keeps to what wins a level until that is mended.
+        if (kInviteHelpers && Offered(ads->inviteHumanBtn)) {
             ads->OnClickInviteHumanBtn();
             return "bot: invite " + std::to_string(ads->invitedHumansList.size()) + " helpers";
         }

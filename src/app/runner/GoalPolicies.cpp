@@ -77,6 +77,21 @@ std::string Load(UI& hub, ItemImprovement& car, ItemImprovement& fill, ResourceT
 
 } // namespace
 
+std::string PromptsPolicy::Step(Runner& runner) {
+    UI* hub = SharedService<UI>();
+    GameObject* panel = hub ? hub->rateUsPanel.Get() : nullptr;
+    if (!panel || !panel->activeInHierarchy())
+        return {};
+    GameObject* close = panel->FindByPath("Window/CloseBtn");
+    if (!close || !close->activeInHierarchy())
+        return {};
+    const std::string path = close->Path();
+    std::ostringstream out, err;
+    if (!runner.Execute("click " + Quoted(path), out, err))
+        return "could not close the rating prompt: " + err.str();
+    return "close the rating prompt";
+}
+
 std::string EndLevelPolicy::Step(Runner& runner) {
     UI* hub = SharedService<UI>();
     GameObject* panel = hub ? hub->endGamePanel.Get() : nullptr;

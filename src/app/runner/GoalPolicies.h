@@ -3,6 +3,14 @@
 
 namespace rh {
 
+// A prompt that covers the screen (the rating prompt) is answered first, as a player closes it to go on
+// playing: "later".
+class PromptsPolicy final : public AutoplayPolicy {
+public:
+    std::string Step(Runner& runner) override;
+    std::string Name() const override { return "prompts"; }
+};
+
 // The level's goal, last step: presses the level-complete panel's button once the panel is shown.
 class EndLevelPolicy final : public AutoplayPolicy {
 public:
