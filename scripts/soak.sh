@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Soak: plays every shipped level (content/scenes/Scene_*.json) in turn for HOURS simulated hours with the
-# autoplay bot, saving and loading the camp every simulated hour, with the camp's invariants checked after
-# every fixed tick. Prints per hour the ticks, checks, breaks and memory (RSS), then the totals and the wall
-# time. Fails on an invariant break, a failed command, or memory that grew by 5% or more between the end of
-# the first hour and the end of the last.
+# autoplay bot, which keeps to its level (`autoplay-stay`), saving and loading the camp every simulated
+# hour, with the camp's invariants checked after every fixed tick. Prints per hour the ticks, checks,
+# breaks and memory (RSS), then the totals and the wall time. Fails on an invariant break, a failed
+# command, or memory that grew by 5% or more between the end of the first hour and the end of the last.
 #
 # The runner is build/release/railhaven-headless unless RH_HEADLESS_EXE names another; the checks are
 # switched on with "check on", so a release build checks too and a day of play takes minutes.
@@ -64,7 +64,7 @@ for scene_file in "${scenes[@]}"; do
     fi
     first_rss=0 rss=0 peak=0 ticks=0 checks=0 breaks=0 played=0
     for ((h = 1; h <= hours; h++)); do
-        printf 'autoplay 3600\ncheck\nsave\nload\n' >&"$in"
+        printf 'autoplay-stay 3600\ncheck\nsave\nload\n' >&"$in"
         if ! v=$(verdict); then
             echo "soak: $scene: no verdict after hour $h within ${hour_limit}s (see $log)" >&2
             status=1

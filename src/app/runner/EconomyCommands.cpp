@@ -213,6 +213,18 @@ void RegisterEconomyCommands() {
                                         return true;
                                     },
                                     std::vector{CommandParam::Number("SECONDS", 0, kMaxScriptSeconds)}});
+    Runner::AddCommand(
+        "autoplay-stay",
+        {"autoplay-stay SECONDS",
+         "plays as autoplay does but never presses the level-complete button: the camp stays in its level (a "
+         "soak of one level)",
+         [](Runner& r, const std::vector<std::string>& a) {
+             auto policies = DefaultAutoplayPolicies();
+             std::erase_if(policies, [](const auto& p) { return p->Name() == "end level"; });
+             AutoplayBot(std::move(policies)).Play(r, *ParseScriptNumber(a[0]), r.out());
+             return true;
+         },
+         std::vector{CommandParam::Number("SECONDS", 0, kMaxScriptSeconds)}});
     Runner::AddCommand("check",
                        {"check [on | off]",
                         "checks the camp's invariants and prints the verdict as JSON; on/off: also after "
