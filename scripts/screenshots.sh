@@ -5,10 +5,15 @@
 # loader on its way into the first level. Each level picture is set up by a runner script in
 # scripts/screenshots/ (the camera drag that brings its subject into view differs per screen), after a
 # headless setup script where one exists. The seasonal shot is the camp on Christmas Eve, in its New
-# Year dress.
+# Year dress; every other shot is taken on a day outside any season, so that no picture depends on the
+# day it was taken.
+#
+#     scripts/screenshots.sh [GAME [SHOT...]]     only the SHOTs named (e.g. settings-panel loading)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-build/release/railhaven}
+only=("${@:2}")
+wanted() { [[ ${#only[@]} -eq 0 ]] || [[ " ${only[*]} " == *" $1 "* ]]; }
 out=docs/screenshots
 for size in 540x960 1280x720; do
     # One shot per line keeps additions apart.
@@ -30,11 +35,12 @@ for size in 540x960 1280x720; do
         scene1
     )
     for shot in "${shots[@]}"; do
+        wanted "$shot" || continue
         script=scripts/screenshots/$shot.txt
         scene=Scene_0
         [[ $shot == scene1 ]] && scene=Scene_1
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
-        options=()
+        options=(--date 2026-03-01)
         [[ $shot == seasonal ]] && options=(--date 2026-12-24)
         data=$(mktemp -d)
         # A camp that takes long to grow is grown first by the headless runner, at full speed, and the
@@ -48,6 +54,7 @@ for size in 540x960 1280x720; do
         rm -rf "$data"
     done
     # The loader a few frames into the first level's load, its bar part way.
+    wanted loading || continue
     data=$(mktemp -d)
     SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" --size "$size" \
         --screenshot "$out/loading-$size.png" --frames 2 >/dev/null

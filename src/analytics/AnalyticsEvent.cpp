@@ -28,12 +28,14 @@ std::string Reward(float wood, float food, float stone, float ore) {
 }
 } // namespace
 
-std::string AnalyticsEvent::JsonLine() const {
+std::string AnalyticsEvent::JsonLine(const std::string& to) const {
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& entry : params)
         std::visit([&p, &entry](const auto& v) { p[entry.first] = v; }, entry.second);
     nlohmann::ordered_json line;
     line["name"] = name;
+    if (!to.empty())
+        line["to"] = to;
     line["params"] = std::move(p);
     return line.dump();
 }

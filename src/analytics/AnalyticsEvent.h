@@ -16,8 +16,9 @@ struct AnalyticsEvent {
 
     void Add(std::string key, AnalyticsValue value) { params.emplace_back(std::move(key), std::move(value)); }
     AnalyticsParams Dictionary() const { return {params.begin(), params.end()}; }
-    // One JSON object {"name":…,"params":{…}} on one line, parameters in order.
-    std::string JsonLine() const;
+    // One JSON object {"name":…,"params":{…}} on one line, parameters in order; with `to`, the service
+    // it went to comes between them ({"name":…,"to":…,"params":{…}}).
+    std::string JsonLine(const std::string& to = {}) const;
 };
 
 // The kind of a supply-drop report (`action_type` of air_drop, sent as its name).

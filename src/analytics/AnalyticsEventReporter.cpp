@@ -28,6 +28,10 @@ public:
     std::vector<ResourceType> CraftPanelKeys() const override { return {}; }
     bool ConsentGiven() const override { return false; }
     bool Subscribe(AnalyticsEventReporter&) override { return false; }
+    bool SubscribeMilestones(MilestoneReporter&) override { return false; }
+    void UnsubscribeMilestones(MilestoneReporter&) override {}
+    DateTime FirstStartDate() const override { return DateTime(); }
+    int TotalPlayTime() const override { return 0; }
 };
 
 IAnalyticsWorld& WorldOrNone() {
@@ -86,11 +90,19 @@ void AnalyticsEventReporter::Send(const AnalyticsEvent& event) {
         return;
     Services().analytics().Report(event.name, event.Dictionary());
     Services().analytics().Flush();
-    sent_.push_back(event.JsonLine());
+    Keep(event.JsonLine());
+}
+
+void AnalyticsEventReporter::Keep(std::string line) {
+    sent_.push_back(std::move(line));
     // Nobody may read the copy in a long desktop session: keep the newest.
     constexpr std::size_t kKeep = 2000;
     if (sent_.size() > kKeep)
         sent_.erase(sent_.begin(), sent_.begin() + static_cast<std::ptrdiff_t>(sent_.size() - kKeep / 2));
+}
+
+void AnalyticsEventReporter::Journal(const AnalyticsEvent& event, const std::string& to) {
+    Keep(event.JsonLine(to));
 }
 
 std::vector<std::string> AnalyticsEventReporter::TakeSentLines() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "analytics/AnalyticsEvent.h"
 #include "core/MainRefs.h"
+#include "platform/time/DateTime.h"
 
 #include <functional>
 #include <memory>
@@ -10,13 +11,20 @@
 namespace rh {
 
 class AnalyticsEventReporter;
+class MilestoneReporter;
 
-// The world's side of the reporter: the facts the events carry and the game events it listens to. The
-// world registry's folder installs it (the reporter's folder cannot see the camp).
+// The world's side of the reporters: the facts the events carry and the game events they listen to. The
+// world registry's folder installs it (the reporters' folder cannot see the camp).
 class IAnalyticsWorld : public IAnalyticsFacts {
 public:
     // Subscribes the reporter's handlers to the level's events; false when the world is not there yet.
     virtual bool Subscribe(AnalyticsEventReporter& reporter) = 0;
+    // The same for the milestones: the level's end and the save's play-time clock.
+    virtual bool SubscribeMilestones(MilestoneReporter& reporter) = 0;
+    virtual void UnsubscribeMilestones(MilestoneReporter& reporter) = 0;
+    // The save's first start (UTC) and its play time in seconds.
+    virtual DateTime FirstStartDate() const = 0;
+    virtual int TotalPlayTime() const = 0;
 };
 
 // Reports what the player does to the event-analytics service, one event at a time, flushed at once.
@@ -57,6 +65,8 @@ public:
 
     // The events sent since the last call, each as one JSON line.
     std::vector<std::string> TakeSentLines();
+    // Adds an event another reporter sent to the service `to` to those lines ("to" names the service).
+    void Journal(const AnalyticsEvent& event, const std::string& to);
 
     template <class V> static void Fields(V& v) {
         v("technicalStep", &AnalyticsEventReporter::technicalStep, kFieldRuntime);
@@ -67,6 +77,7 @@ public:
 
 private:
     void Send(const AnalyticsEvent& event);
+    void Keep(std::string line);
     std::vector<std::string> sent_;
     bool subscribed_ = false;
 };

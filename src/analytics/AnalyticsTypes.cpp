@@ -1,6 +1,8 @@
 #include "analytics/AnalyticsTypes.h"
 
 #include "analytics/AnalyticsEventReporter.h"
+#include "analytics/MilestoneReporter.h"
+#include "analytics/SocialSdkStarter.h"
 #include "platform/reflect/TypeRegistry.h"
 
 namespace rh {
@@ -8,6 +10,8 @@ namespace rh {
 void RegisterAnalyticsTypes() {
     auto& r = TypeRegistry::Instance();
     r.RegisterComponent<AnalyticsEventReporter>("AnalyticsEventReporter");
+    r.RegisterComponent<MilestoneReporter>("MilestoneReporter");
+    r.RegisterComponent<SocialSdkStarter>("SocialSdkStarter");
 }
 
 } // namespace rh

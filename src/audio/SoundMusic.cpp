@@ -1,10 +1,13 @@
 #include "audio/SoundMusic.h"
 
+#include "audio/SoundHelper.h"
 #include "core/MainRefs.inl"
 #include "platform/audio/AudioSource.h"
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +71,10 @@ void SoundMusic::Start() {
     mainThemeTimer.OnTimerReached.Add(RefAs<SoundMusic>(), [this] { NextTrack(); });
     SetSoundEnable(isSoundOn);
     SetMusicEnable(isMusicOn);
+    // Every button of the scene clicks, whoever made it and whenever.
+    if (EventSystem* es = EventSystem::Of(engine()))
+        es->OnButtonPressed.Add(RefAs<SoundMusic>(),
+                                [this](Button& button) { PlaySound(SoundHelper::ClickOf(button)); });
 }
 
 void SoundMusic::FixedUpdate() {

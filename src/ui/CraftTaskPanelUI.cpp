@@ -1,6 +1,5 @@
 #include "ui/CraftTaskPanelUI.h"
 
-#include "audio/ISoundMusic.h"
 #include "core/SharedObjects.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
@@ -304,8 +303,6 @@ void CraftTaskPanelUI::OnCraftBtnPressed() {
     } else {
         CraftItem();
     }
-    if (ISoundMusic* sound = Get<ISoundMusic>())
-        sound->PlaySound(SoundType::clickBtn);
     SetButtonInteractivity(false);
     actionTutorial.Invoke();
 }

@@ -1,6 +1,8 @@
 #include "ui/RateUs.h"
 
 #include "core/world/Main.h"
+#include "economy/ILootContainer.h"
+#include "platform/io/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Image.h"
@@ -11,6 +13,11 @@ namespace rh {
 
 void RateUs::Start() {
     MainRefs::Start();
+    if (GameObject* o = showRateUsContainer.Get(); o && !o->GetComponent<ILootContainer>()) {
+        // A content mistake must not keep the prompt away for ever: the condition is dropped.
+        Log::Error("RateUs: showRateUsContainer \"" + o->Path() + "\" carries no loot container; ignored");
+        showRateUsContainer.Reset();
+    }
     timer.StartTimer(kPlaySeconds, 1);
     const Ref<RateUs> self = RefAs<RateUs>();
     if (Main* m = Get<Main>())
@@ -35,9 +42,15 @@ void RateUs::Show(bool on) {
         panel->SetActive(on);
 }
 
+bool RateUs::ContainerAllows() const {
+    GameObject* o = showRateUsContainer.Get();
+    ILootContainer* c = o ? o->GetComponent<ILootContainer>() : nullptr;
+    return !c || c->IsHacked();
+}
+
 void RateUs::ShowRateUsPanel() {
     auto prompts = ReadSettings(*this);
-    if (!prompts || !timer.isTimerDone() || prompts->rateUsCount > 1)
+    if (!prompts || !timer.isTimerDone() || !ContainerAllows() || prompts->rateUsCount > 1)
         return;
     const DateTime now = Time::LocalNow();
     if (prompts->lastDateRateUsShown.AddHours(24) > now)

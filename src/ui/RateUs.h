@@ -28,6 +28,8 @@ public:
     Timer timer{TimerMode::counterFixedUpdate, false};
     // The app's store page as the level's content gives it; the preference store's storePageUrl wins.
     std::string storePageUrl;
+    // Optional: the object of a loot container that must be open before the prompt offers itself.
+    Ref<GameObject> showRateUsContainer;
 
     void Start() override;
     void FixedUpdate() override;
@@ -46,6 +48,7 @@ public:
         v("defaultColor", &RateUs::defaultColor);
         v("ratedStarColor", &RateUs::ratedStarColor);
         v("storePageUrl", &RateUs::storePageUrl);
+        v("showRateUsContainer", &RateUs::showRateUsContainer);
         v("starsCount", &RateUs::starsCount, kFieldRuntime);
     }
     template <class B> static void Methods(B& b) {
@@ -57,6 +60,8 @@ public:
 
 private:
     void Show(bool on);
+    // True unless a container is named and is not open yet.
+    bool ContainerAllows() const;
 };
 
 } // namespace rh

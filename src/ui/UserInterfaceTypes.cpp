@@ -12,6 +12,7 @@
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/FindNewResourcePanelUI.h"
+#include "ui/FitInParent.h"
 #include "ui/GDRP.h"
 #include "ui/HowToUploadPanelUI.h"
 #include "ui/LoadingScreenUI.h"
@@ -51,6 +52,7 @@ void RegisterUserInterfaceTypes() {
     r.RegisterComponent<GDRP>("GDRP");
     r.RegisterComponent<Comics>("Comics");
     r.RegisterComponent<TooltipScaleUpAnimation>("TooltipScaleUpAnimation");
+    r.RegisterComponent<FitInParent>("FitInParent");
     r.RegisterComponent<CraftFillerUI>("CraftFillerUI");
     r.RegisterComponent<TrainCraftTaskPanelUI>("TrainCraftTaskPanelUI");
     r.RegisterComponent<TrainItemPanelMiniUI>("TrainItemPanelMiniUI");

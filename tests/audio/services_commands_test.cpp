@@ -1,8 +1,10 @@
 #include "../ui/FirstLevelTest.h"
 #include "analytics/AnalyticsEventReporter.h"
+#include "audio/SoundHelper.h"
 #include "audio/SoundMusic.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,6 +76,40 @@ TEST_F(ServicesCommands, SoundsListsWhatWasAskedForWithItsOwnerAndWhetherItWasHe
     EXPECT_TRUE(Lines("sounds").empty()) << "each request is told once";
 }
 
+// Every button clicks through the sound service, once a press; a button can be given a sound of its own,
+// and a button that does not act makes none.
+TEST_F(ServicesCommands, EveryButtonPressClicksOnceAndAButtonMayHaveItsOwnSound) {
+    auto onceTypes = [this] {
+        std::vector<std::string> types;
+        for (const auto& l : Lines("sounds"))
+            if (l["kind"] == "once")
+                types.push_back(l["type"]);
+        return types;
+    };
+    onceTypes();
+    ASSERT_TRUE(Run("click Canvas/HubBar/CraftButton")) << err.str();
+    EXPECT_EQ(onceTypes(), std::vector<std::string>{"clickBtn"});
+
+    GameObject* close = Obj("Canvas/CraftPanel/Window/CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->AddComponent<SoundHelper>()->soundType = SoundType::closeWindow;
+    ASSERT_TRUE(Run("click Canvas/CraftPanel/Window/CloseButton")) << err.str();
+    EXPECT_EQ(onceTypes(), std::vector<std::string>{"closeWindow"});
+    EXPECT_FALSE(Obj("Canvas/CraftPanel")->activeSelf()) << "the helper left the button its press";
+
+    auto* craft = Comp<Button>("Canvas/HubBar/CraftButton");
+    craft->SetInteractable(false);
+    EXPECT_FALSE(Run("click Canvas/HubBar/CraftButton"));
+    EXPECT_TRUE(onceTypes().empty()) << "a button that does not act is quiet";
+    craft->SetInteractable(true);
+
+    ASSERT_TRUE(Run("settings sound off")) << err.str();
+    ASSERT_TRUE(Run("click Canvas/HubBar/CraftButton")) << err.str();
+    const auto lines = Lines("sounds");
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    EXPECT_EQ(lines[0]["heard"], false) << "muted means nothing plays";
+}
+
 // The consent panel reports the scene's start and the consent service's answer, numbered from 1 in
 // each scene.
 TEST_F(ServicesCommands, EventsAreWrittenToTheDataFolderNumberedPerSceneUnlessSwitchedOff) {
@@ -100,7 +136,8 @@ TEST_F(ServicesCommands, EventsAreWrittenToTheDataFolderNumberedPerSceneUnlessSw
     std::ifstream file(data / "analytics.jsonl");
     std::vector<std::string> names;
     for (std::string line; std::getline(file, line);)
-        names.push_back(nlohmann::json::parse(line)["params"]["step_name"]);
+        if (const auto event = nlohmann::json::parse(line); event["name"] == "technical")
+            names.push_back(event["params"]["step_name"]);
     EXPECT_EQ(names, (std::vector<std::string>{"1_SceneStarted", "2_OnLoadGDPR", "3_Manual", "1_SceneStarted",
                                                "2_OnLoadGDPR"}));
 }

@@ -1,33 +1,49 @@
-// The first level's lesson from a fresh camp, played through the runner with `tutorial`, `click`,
-// `tap` and `open` only, as a script (or a player) would.
-#include "../ui/FirstLevelTest.h"
+// The first level's lesson from a fresh camp, played through the runner with `tutorial`, `click` and
+// `tap` only (and `advance` while the camp works), as a script (or a player) would.
+#include "LessonTest.h"
+#include "sources/ClickablesContainersHandler.h"
 
 #include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace rh::test {
 namespace {
 
-class FirstLesson : public FirstLevelTest {
+class FirstLesson : public LessonTest {
 protected:
     bool KeepsTheLesson() const override { return true; }
-    nlohmann::json Lesson() {
-        EXPECT_TRUE(Run("tutorial")) << err.str();
-        return nlohmann::json::parse(out.str());
+    // The path of the open button of the loot panel on the screen; empty without one.
+    std::string LootPanelOpenButton() {
+        auto* handler = SharedService<ClickablesContainersHandler>();
+        GameObject* panel = handler ? handler->lootContainerPanel.Get() : nullptr;
+        std::vector<GameObject*> todo;
+        if (panel)
+            todo.push_back(panel);
+        while (!todo.empty()) {
+            GameObject* o = todo.back();
+            todo.pop_back();
+            if (o->name() == "OpenBtn")
+                return o->Path();
+            for (GameObject* c : o->Children())
+                todo.push_back(c);
+        }
+        return {};
     }
-    std::string Tag() {
-        const auto j = Lesson();
-        return j.contains("tag") ? j["tag"].get<std::string>() : "(over)";
-    }
-    bool Shown(const std::string& path) {
-        GameObject* o = Obj(path);
-        return o && o->activeInHierarchy();
-    }
-    // Presses what the step points at on the screen, then lets a few frames pass.
-    void PressTarget() {
-        const auto j = Lesson();
-        ASSERT_TRUE(j["pointsAt"].is_string()) << j.dump();
-        ASSERT_TRUE(Run("click \"" + j["pointsAt"].get<std::string>() + "\"")) << err.str() << j.dump();
-        ASSERT_TRUE(Run("advance 0.3"));
+    // The `step` of every "tutorial" event sent since the last call.
+    std::vector<std::string> StepEvents() {
+        EXPECT_TRUE(Run("events")) << err.str();
+        std::vector<std::string> steps;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);)
+            if (const auto e = nlohmann::json::parse(line); e["name"] == "tutorial") {
+                EXPECT_EQ(e["params"]["stepNumber"], std::stoi(e["params"]["step"].get<std::string>()));
+                EXPECT_EQ(e["params"]["location_name"], "Scene_0");
+                steps.push_back(e["params"]["step"]);
+            }
+        return steps;
     }
     // Lets the camp work until the lesson leaves the step tagged `tag`, at most `seconds`.
     void WaitPast(const std::string& tag, double seconds) {
@@ -41,12 +57,14 @@ TEST_F(FirstLesson, AFreshCampPlaysTheLessonThroughWithTheRunnersCommands) {
     ASSERT_TRUE(Run("advance 0.2"));
     auto j = Lesson();
     EXPECT_EQ(j["step"], 0);
-    EXPECT_EQ(j["steps"], 14);
+    EXPECT_EQ(j["steps"], 17);
     EXPECT_EQ(j["kind"], "ShowTipPopup");
     EXPECT_NE(j["tipText"].get<std::string>().find("Welcome to the camp"), std::string::npos) << j.dump();
     EXPECT_FALSE(Shown("Canvas/HubBar/CraftButton")) << "the craft button waits for its step";
     EXPECT_FALSE(Shown("Canvas/HubBar/ExpeditionButton"));
+    EXPECT_TRUE(StepEvents().empty()) << "nothing is done yet";
     PressTarget();
+    EXPECT_EQ(StepEvents(), std::vector<std::string>{"1_1"}) << "each step done is reported, from 1";
 
     // The storage fills while a note says so; the workbench can be paid for then.
     EXPECT_EQ(Tag(), "storageFills");
@@ -56,6 +74,7 @@ TEST_F(FirstLesson, AFreshCampPlaysTheLessonThroughWithTheRunnersCommands) {
 
     // The jump goes on (no workbench yet) to the tip on the craft button, which shows the button.
     ASSERT_TRUE(Run("advance 0.3"));
+    EXPECT_EQ(StepEvents(), (std::vector<std::string>{"2_2", "3_3"}));
     j = Lesson();
     EXPECT_EQ(j["tag"], "tutorial_8074");
     EXPECT_EQ(j["kind"], "ShowTip");
@@ -97,7 +116,10 @@ TEST_F(FirstLesson, AFreshCampPlaysTheLessonThroughWithTheRunnersCommands) {
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
     ASSERT_TRUE(Run("advance 0.1"));
     EXPECT_EQ(Tag(), "firstContainerOpened");
-    ASSERT_TRUE(Run("open \"World/Wrecked Car\"")) << err.str();
+    // The loot panel the tap opened: its open button sends the survivors.
+    const std::string openButton = LootPanelOpenButton();
+    ASSERT_FALSE(openButton.empty()) << "the tap shows the car's loot panel";
+    ASSERT_TRUE(Run("click \"" + openButton + "\"")) << err.str();
     WaitPast("firstContainerOpened", 400);
     if (Tag() == "upgradeStock")
         WaitPast("upgradeStock", 600);
@@ -112,13 +134,38 @@ TEST_F(FirstLesson, AFreshCampPlaysTheLessonThroughWithTheRunnersCommands) {
     EXPECT_FALSE(Shown("Canvas/HubBar/ExpeditionButton"));
     WaitPast("firstUpgradeDone", 600);
 
+    // Where the escape train is: the camera glides over it, a pointer stands on it, a tap opens its
+    // panel and a tip points at the panel's close button.
+    EXPECT_FALSE(Shown("Canvas/TrainPanelMini")) << "the small train panel waits for its step";
+    if (Tag() == "seeTheTrain")
+        WaitPast("seeTheTrain", 5);
+    const auto done = StepEvents();
+    ASSERT_GE(done.size(), 2u);
+    EXPECT_EQ(done.back(), "14_14") << "the glide over the train was a step of its own";
+    j = Lesson();
+    EXPECT_EQ(j["tag"], "tapTheTrain");
+    EXPECT_EQ(j["pointsAt"], "Craft/Train/TrainHeadTruck");
+    ASSERT_TRUE(j["screen"].is_array()) << "the glide brought the train on the screen: " << j.dump();
+    EXPECT_NEAR(j["screen"][0].get<int>(), 270, 40) << "in the middle of the screen";
+    EXPECT_NEAR(j["screen"][1].get<int>(), 480, 40);
+    EXPECT_EQ(j["tipText"], "This is the escape train. Tap it to see what it needs.");
+    ASSERT_TRUE(Run("tap Craft/Train/TrainHeadTruck")) << err.str();
+    ASSERT_TRUE(Run("advance 0.3"));
+    EXPECT_TRUE(Shown("Canvas/TrainPanel"));
+    j = Lesson();
+    EXPECT_EQ(j["tag"], "playerCloseTrainCraftPanel");
+    EXPECT_EQ(j["pointsAt"], "Canvas/TrainPanel/Window/CloseButton");
+    PressTarget();
+    EXPECT_FALSE(Shown("Canvas/TrainPanel"));
+
     EXPECT_EQ(Tag(), "tutorial_9909");
     ASSERT_TRUE(Run("advance 0.1"));
     EXPECT_TRUE(Shown("Canvas/HubBar/ExpeditionButton")) << "shown from its step on";
     PressTarget();
     j = Lesson();
-    EXPECT_EQ(j["step"], 14);
+    EXPECT_EQ(j["step"], 17);
     EXPECT_FALSE(j["active"]);
+    EXPECT_TRUE(Shown("Canvas/TrainPanelMini")) << "shown from its step on";
 
     // A player who finished it never sees it again.
     ASSERT_TRUE(Run("save"));
@@ -150,7 +197,7 @@ TEST_F(FirstLesson, TheAutoplayBotPlaysTheLessonThroughBeforeItPlaysFreely) {
     ASSERT_NE(firstFree, std::string::npos) << moves;
     EXPECT_GT(firstFree, lastLesson) << "free play waits for the lesson's end";
     EXPECT_FALSE(Lesson()["active"]) << moves;
-    EXPECT_EQ(Lesson()["step"], 14);
+    EXPECT_EQ(Lesson()["step"], 17);
 }
 
 } // namespace

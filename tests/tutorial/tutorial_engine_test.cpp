@@ -303,6 +303,25 @@ TEST_F(TutorialEngine, ASeeOnCameraStepMovesTheCameraOverItsTargetAndEndsWhenItA
     EXPECT_NEAR(seen.y, cam->pixelHeight() / 2.0f, 2.0f);
 }
 
+// The first level has no authored camera surface: the camera glides at its own height instead of
+// staying where the target cannot be seen.
+TEST_F(TutorialEngine, ASeeOnCameraStepWithoutACameraSurfaceStillBringsItsTargetToTheCentre) {
+    Load(LessonScene(
+        Block("B", "CameraSeeOnSceneObjTutorial", R"({"id": 1, "cameraTarget": "Crate", "moveTime": 0.5})") +
+            "," + Signals({{1001, "after"}}),
+        Step("B", 1) + "," + Step("Signals", 1001)));
+    Obj("CameraPlane")->SetActive(false);
+    Obj("Tutorial")->SetActive(true);
+    Frames(40);
+    Tutorial& t = *Obj("Tutorial")->GetComponent<Tutorial>();
+    EXPECT_EQ(t.step, 1);
+    const Camera* cam = Camera::MainIn(engine_->scene());
+    EXPECT_FLOAT_EQ(cam->transform().position().y, 20.0f) << "the camera keeps its height";
+    const Vector3 seen = cam->WorldToScreenPoint({4, 0, 6});
+    EXPECT_NEAR(seen.x, cam->pixelWidth() / 2.0f, 2.0f);
+    EXPECT_NEAR(seen.y, cam->pixelHeight() / 2.0f, 2.0f);
+}
+
 // A tip pointed at what is not there must neither crash nor cover the screen with nothing to press.
 TEST_F(TutorialEngine, ATipWithNothingToPointAtLeavesTheScreenFreeAndIsPassedAfterAWhile) {
     const std::string tips = R"("tipsFolder": "Canvas/Tips")";

@@ -2,11 +2,14 @@
 #include "audio/SoundMusic.h"
 #include "core/ICampSaver.h"
 #include "core/world/Main.h"
+#include "economy/ILootContainer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/RateUs.h"
 
@@ -60,6 +63,35 @@ TEST_F(SettingsPrompts, TheSettingsButtonOpensThePanelWhoseSwitchesAreKeptInTheS
     EXPECT_EQ(TextOf("Canvas/SettingsPanel/Window/MusicBtn/MusicText"), "Музыка выкл.");
 }
 
+// The panels are authored for the tall screen; on a wide one they shrink to stay whole on the screen.
+TEST_F(SettingsPrompts, TheSettingsAndRatingPanelsStayWholeOnTallAndWideScreens) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{540, 960}, Size{1280, 720}, Size{1280, 600}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        EventSystem* events = EventSystem::Of(runner->engine());
+        events->SetScreenSize(size.w, size.h);
+        Obj("Canvas/SettingsPanel")->SetActive(true);
+        Obj("Canvas/RateUsPrompt/Panel")->SetActive(true);
+        ASSERT_TRUE(Run("advance 0.1"));
+        events->Layout();
+        for (const char* path :
+             {"Canvas/SettingsPanel/Window", "Canvas/SettingsPanel/Window/PrivacyBtn",
+              "Canvas/SettingsPanel/Window/CloseBtn", "Canvas/RateUsPrompt/Panel/Window"}) {
+            const Rect r = RectTransform::Of(*Obj(path))->screenRect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= size.w && r.yMax() <= size.h)
+                << path << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        // The tall screen keeps the size it was drawn for.
+        if (size.h == 960) {
+            EXPECT_FLOAT_EQ(Obj("Canvas/SettingsPanel/Window")->transform().localScale().x, 1.0f);
+        }
+        Obj("Canvas/SettingsPanel")->SetActive(false);
+        Obj("Canvas/RateUsPrompt/Panel")->SetActive(false);
+    }
+}
+
 TEST_F(SettingsPrompts, TheRatingPromptOffersItselfAfterPlayAtMostOnceADayAndTwiceInAll) {
     RateUs& rate = *Comp<RateUs>("Canvas/RateUsPrompt");
     EXPECT_FLOAT_EQ(rate.timer.duration, RateUs::kPlaySeconds);
@@ -93,6 +125,22 @@ TEST_F(SettingsPrompts, TheRatingPromptOffersItselfAfterPlayAtMostOnceADayAndTwi
     ASSERT_TRUE(Run("click Canvas/SettingsPanel/Window/RateUsBtn")) << err.str();
     EXPECT_FALSE(Shown("Canvas/SettingsPanel"));
     EXPECT_TRUE(Shown(panel)) << "the settings button still opens it";
+}
+
+// A level may ask for a container to be open first: the moment the player has seen what opening gives.
+TEST_F(SettingsPrompts, ARatingPromptTiedToAContainerWaitsUntilItIsOpen) {
+    RateUs& rate = *Comp<RateUs>("Canvas/RateUsPrompt");
+    rate.showRateUsContainer = Obj("World/Wrecked Car")->ref();
+    auto* car = Comp<ILootContainer>("World/Wrecked Car");
+    ASSERT_NE(car, nullptr);
+    rate.timer.StartTimer(0.5f, 1);
+    ASSERT_TRUE(Run("advance 0.6"));
+    const std::string panel = "Canvas/RateUsPrompt/Panel";
+    SharedService<Main>()->OnItemCrafted.Invoke(nullptr);
+    EXPECT_FALSE(Shown(panel)) << "the car is still shut";
+    car->SetHackedState(true);
+    SharedService<Main>()->OnItemCrafted.Invoke(nullptr);
+    EXPECT_TRUE(Shown(panel));
 }
 
 TEST_F(SettingsPrompts, FiveStarsOpenTheStorePageAndHideTheRatingButtonFourOpenNothing) {

@@ -6,6 +6,7 @@
 #include "platform/text/Printable.h"
 
 #include "app/runner/Runner.h"
+#include "app/runner/WorldTap.h"
 #include "audio/ISoundMusic.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/CampInvariants.h"
@@ -28,6 +29,13 @@ namespace rh {
 namespace {
 
 using Json = nlohmann::json;
+
+bool IsContainer(GameObject* o) {
+    for (GameObject* at = o; at; at = at->parent())
+        if (at->GetComponent<ILootContainer>())
+            return true;
+    return false;
+}
 
 ILootContainer* ContainerAt(Runner& r, const std::string& path) {
     GameObject* o = r.engine().scene().FindByPath(path);
@@ -66,6 +74,9 @@ bool Craft(Runner& r, const std::vector<std::string>& a) {
 }
 
 bool Tap(Runner& r, const std::vector<std::string>& a) {
+    // Another world object (the train, a tree) is touched where it stands on the screen.
+    if (GameObject* o = r.engine().scene().FindByPath(a[0]); o && !IsContainer(o))
+        return TapObjectOnScreen(r, *o, a[0]);
     ILootContainer* c = ContainerAt(r, a[0]);
     if (!c)
         return false;
@@ -201,8 +212,10 @@ void RegisterEconomyCommands() {
     Runner::AddCommand("craft", {"craft TYPE",
                                  "starts building or upgrading the item of TYPE, as the craft panel does",
                                  Craft, std::vector{CommandParam::Word("TYPE")}});
-    Runner::AddCommand(
-        "tap", {"tap OBJECT-PATH", "taps the container at OBJECT-PATH, as a touch on it does", Tap, path});
+    Runner::AddCommand("tap", {"tap OBJECT-PATH",
+                               "taps the container at OBJECT-PATH, as a touch on it does; another world "
+                               "object is touched where it stands on the screen",
+                               Tap, path});
     Runner::AddCommand("open",
                        {"open OBJECT-PATH",
                         "orders the opening of a tapped container, as its open button does", Open, path});

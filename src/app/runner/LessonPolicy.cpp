@@ -52,14 +52,15 @@ std::string AnswerLessonStep(Runner& runner) {
             return Do(runner, "open " + Quote(o->Path()));
         return {};
     }
+    // A camera step moves the camera itself; what it looks at is not for tapping.
+    if (kind.rfind("Camera", 0) == 0)
+        return {};
     GameObject* target = block->PointsAt(*part);
     if (!target || !target->activeInHierarchy())
         return {};
     if (RectTransform::Of(*target))
         return Do(runner, "click " + Quote(target->Path()));
-    if (LootContainerOf(target))
-        return Do(runner, "tap " + Quote(target->Path()));
-    return {};
+    return Do(runner, "tap " + Quote(target->Path()));
 }
 
 } // namespace rh

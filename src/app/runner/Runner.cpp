@@ -1,5 +1,6 @@
 #include "app/runner/Runner.h"
 
+#include "analytics/LocalServices.h"
 #include "app/runner/BlockCommands.h"
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/ExpeditionCommands.h"
@@ -267,6 +268,10 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
         // What analytics records stays in the data folder, for the player to read.
         Services().SetAnalytics(std::make_unique<FileAnalytics>(dir.path));
     }
+    // The milestone and social services are our own too: they write to the same file.
+    Services().SetAppAnalytics(std::make_unique<LocalAppAnalytics>());
+    Services().SetAttribution(std::make_unique<LocalAttribution>());
+    Services().SetSocialSdk(std::make_unique<LocalSocialSdk>());
     // A developer's run goes straight to the camp; a player's first start asks for consent (the desktop
     // cannot tell the region, so the answer is "not determined") and shows the level's story.
     Device device = Services().device();

@@ -1,11 +1,13 @@
 #include "core/world/AnalyticsWorld.h"
 
+#include "analytics/MilestoneReporter.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "persistence/SavingManager.h"
 #include "survivors/HumanCraft.h"
+#include "tutorial/Tutorial.h"
 #include "ui/UI.h"
 
 namespace rh {
@@ -43,8 +45,7 @@ public:
         return keys;
     }
     bool ConsentGiven() const override {
-        const Main* m = SharedService<Main>();
-        const SavingManager* s = m ? m->savingManager.Get() : nullptr;
+        const SavingManager* s = Saves();
         return s && s->savingData.isGDRPAccepted;
     }
 
@@ -63,21 +64,59 @@ public:
                     if (AnalyticsEventReporter* r = self.Get(); r && done)
                         r->OnAssembled(Describe(*done));
                 });
+        if (Tutorial* t = SharedService<Tutorial>())
+            t->OnStepComplete.Add(self, [self](int step) {
+                if (AnalyticsEventReporter* r = self.Get())
+                    r->OnTutorialStepComplete(step);
+            });
         return true;
     }
 
+    bool SubscribeMilestones(MilestoneReporter& reporter) override {
+        Main* m = SharedService<Main>();
+        if (!m)
+            return false;
+        Ref<MilestoneReporter> self = reporter.RefAs<MilestoneReporter>();
+        m->OnSceneLevelComlete.Add(self, [self](int index) {
+            if (MilestoneReporter* r = self.Get())
+                r->OnSceneLevelComlete(index);
+        });
+        if (SavingManager* s = m->savingManager.Get())
+            s->timer.OnTimerReached.Add(self, [self] {
+                if (MilestoneReporter* r = self.Get())
+                    r->OnTimerReached();
+            });
+        return true;
+    }
+    void UnsubscribeMilestones(MilestoneReporter& reporter) override {
+        if (Main* m = SharedService<Main>())
+            m->OnSceneLevelComlete.Remove(static_cast<const void*>(&reporter));
+    }
+    DateTime FirstStartDate() const override {
+        const SavingManager* s = Saves();
+        return s ? s->savingData.firstStartDate : DateTime();
+    }
+    int TotalPlayTime() const override {
+        const SavingManager* s = Saves();
+        return s ? s->savingData.totalPlayTime : 0;
+    }
+
 private:
+    static const SavingManager* Saves() {
+        const Main* m = SharedService<Main>();
+        return m ? m->savingManager.Get() : nullptr;
+    }
     static AssembledItem Describe(ItemImprovement& item) {
         AssembledItem a;
         IScriptableObjectData* so = item.GetSOData();
         a.craftType = so ? so->GetCraftItem() : ResourceType::none;
         a.level = item.level;
         a.isBedroom = a.craftType == ResourceType::bedroom;
-        if (dynamic_cast<HumanCraft*>(&item)) {
+        if (auto* skills = dynamic_cast<HumanCraft*>(&item)) {
+            // A skill raise announces the item as upgraded: the skill and the level it reached.
             a.isSkillItem = true;
-            // The skill item raises the survivors' crafting skill as a whole.
-            a.skillAction = CollectAnimationType::none;
-            a.skillTypeLevel = item.level;
+            a.skillAction = skills->currentActionType;
+            a.skillTypeLevel = skills->currentTypeLevel;
         }
         return a;
     }

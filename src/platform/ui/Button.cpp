@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/reflect/TypeRegistry.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 
 #include <nlohmann/json.hpp>
@@ -76,6 +77,8 @@ void Button::ApplyTint() {
 bool Button::Press() {
     if (!IsInteractable())
         return false;
+    if (EventSystem* es = EventSystem::Of(engine()))
+        es->OnButtonPressed.Invoke(*this);
     // The bindings may destroy this button: the callbacks are reached through a reference.
     Ref<Button> self = RefAs<Button>();
     MethodArg none;

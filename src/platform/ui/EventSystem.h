@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Event.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/PointerEvents.h"
@@ -9,6 +10,7 @@
 
 namespace rh {
 
+class Button;
 class Camera;
 class Canvas;
 class Graphic;
@@ -47,6 +49,9 @@ public:
     static EventSystem* Current();
 
     float dragThreshold = kDragThreshold;
+    // Every press of a button that acts (it is interactable), just before it acts: the game gives each
+    // its click sound.
+    Event<Button&> OnButtonPressed;
     // Read the window's input (Input::Main) every frame. Tests that inject pointers may switch it off.
     bool readInput = true;
 

@@ -79,6 +79,8 @@ void SetIcon(GameObject* tip, const std::string& sprite) {
     GameObject* mask = FindDescendant(tip, "Image Mask");
     if (!mask || mask->childCount() == 0)
         return;
+    // A tip about no item shows no icon.
+    mask->SetActive(!sprite.empty());
     if (auto* image = mask->GetChild(0)->GetComponent<Image>())
         image->sprite = sprite;
 }

@@ -24,7 +24,7 @@ void SetText(GameObject* tip, const std::string& text);
 void SetTipText(GameObject* tip, const std::string& key, const std::string& fallback);
 // The text the tip's label shows, empty when it has none.
 std::string TextOf(const GameObject* tip);
-// Sets the image below the descendant "Image Mask" to the sprite.
+// Sets the image below the descendant "Image Mask" to the sprite; an empty sprite hides the icon.
 void SetIcon(GameObject* tip, const std::string& sprite);
 // Moves the tip's pivot to a screen point, shifted by `correction` canvas units.
 void PlaceAt(GameObject* tip, Vector2 screen, Vector3 correction);

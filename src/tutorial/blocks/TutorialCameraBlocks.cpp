@@ -38,6 +38,14 @@ std::optional<Vector3> CameraPointFor(const Camera& camera, Vector3 target) {
     return hit->point;
 }
 
+std::optional<Vector3> CameraPointAtItsHeight(const Camera& camera, Vector3 target) {
+    const Vector3 back = -camera.transform().forward();
+    const float rise = camera.transform().position().y - target.y;
+    if (back.y <= 1e-4f || rise < 0.0f)
+        return std::nullopt;
+    return target + back * (rise / back.y);
+}
+
 void CameraFollowSceneObjTutorial::StartPart(CameraFollowSceneObjDataTutorial& part) {
     dataBlock_ = &part;
     HoldCamera(*this, tutorialMaskPanel, true);
@@ -76,10 +84,18 @@ void CameraSeeOnSceneObjTutorial::StartPart(CameraSeeOnSceneObjDataTutorial& par
     HoldCamera(*this, tutorialMaskPanel, true);
     Camera* cam = MainCamera(*this);
     GameObject* target = part.cameraTarget.Get();
-    const auto p = cam && target ? CameraPointFor(*cam, target->transform().position()) : std::nullopt;
+    std::optional<Vector3> p;
+    if (cam && target) {
+        // A level without an authored camera surface: the camera keeps its height, which is the surface
+        // it moves on; the step still shows what it was written to show.
+        const Vector3 at = target->transform().position();
+        p = CameraPointFor(*cam, at);
+        if (!p)
+            p = CameraPointAtItsHeight(*cam, at);
+    }
     if (!p) {
         Log::Warning("Tutorial: camera step \"" + part.tag + "\" has " +
-                     (target ? "no camera surface behind its target" : std::string("no target")) +
+                     (target ? "a target the camera cannot look down on" : std::string("no target")) +
                      "; it ends without moving the camera");
         isGoal = true;
         return;

@@ -92,5 +92,8 @@ private:
 // Where the camera stands to see `target` at the centre of the screen: the camera surface (layer 10)
 // behind the target along the camera's view. None when the ray finds no surface.
 std::optional<Vector3> CameraPointFor(const Camera& camera, Vector3 target);
+// The same point without a surface: where the camera, at its own height, sees `target` at the centre.
+// None for a camera that does not look down on it.
+std::optional<Vector3> CameraPointAtItsHeight(const Camera& camera, Vector3 target);
 
 } // namespace rh

@@ -13,6 +13,7 @@
 #include "tutorial/Tutorial.h"
 #include "tutorial/blocks/TipView.h"
 #include "tutorial/blocks/TutorialWaitBlocks.h"
+#include "ui/CollectorImprovePanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/UI.h"
 
@@ -93,8 +94,10 @@ void ShowTipTutorial::Show(ShowTipDataTutorial& part) {
     else
         TipView::PlaceOwn(tip, part.posCorrection);
     TipView::SetTipText(tip, part.GetIDTag(), part.tipText);
-    if (SharedObjects* icons = Get<SharedObjects>())
-        TipView::SetIcon(tip, icons->GetResourceSprite(part.resourceType));
+    SharedObjects* icons = Get<SharedObjects>();
+    TipView::SetIcon(tip, icons && part.resourceType != ResourceType::none
+                              ? icons->GetResourceSprite(part.resourceType)
+                              : std::string());
     if (!seen) {
         // Nothing to press: a cover now would leave the player nothing to tap.
         stuck_ = true;
@@ -175,63 +178,74 @@ bool ShowTipClickAnywhereTutorial::Reached(ShowTipClickAnywhereDataTutorial&) {
     return true;
 }
 
+// ---- Hints on a button of an open list -----------------------------------------------------------
+
+void ListButtonHint::Begin(AbstractTutorialBlock& self, Component* entry, Event<>* action, GameObject* button,
+                           const AbstractTutorialBlockPart& part, const Look& look,
+                           const std::string& missing) {
+    stuck_ = false;
+    isGoal = false;
+    TidyUp();
+    if (!entry || !action || !Usable(button)) {
+        stuck_ = true;
+        Report(part, "points at " + missing);
+        return;
+    }
+    entry_ = entry->RefAs<Component>();
+    action_ = action;
+    button_ = button->ref();
+    const Ref<AbstractTutorialBlock> block = self.RefAs<AbstractTutorialBlock>();
+    action->Add(block, [block] {
+        if (auto* b = block.Get())
+            b->SetGoal();
+    });
+    TipView::Show(tutorialMaskPanel, look.applyMask);
+    hint_.Show(self, *button, part,
+               {Folder(self, tipsFolder), pointerPrefab, tipPrefab, look.applyMask, look.tipText,
+                look.posCorrection});
+    owner_ = &self;
+}
+
+void ListButtonHint::TidyUp() {
+    if (entry_ && action_ && owner_)
+        action_->Remove(static_cast<const void*>(owner_));
+    entry_.Reset();
+    action_ = nullptr;
+    button_.Reset();
+    hint_.Remove();
+    TipView::Show(tutorialMaskPanel, false);
+}
+
+bool ListButtonHint::Poll(AbstractTutorialBlock& self, const GameObject* listPanel) {
+    if (isGoal || StuckLongEnough(self)) {
+        isGoal = false;
+        TidyUp();
+        return true;
+    }
+    if (stuck_ || (listPanel && listPanel->activeSelf()))
+        return false;
+    // The list was closed without the press: the hint on the hub's button comes again.
+    TidyUp();
+    if (Tutorial* t = self.Get<Tutorial>())
+        t->StartStep(t->step - 1);
+    return false;
+}
+
 // ---- ShowTipForCraftBtn -----------------------------------------------------------------------------
 
 void ShowTipForCraftBtnTutorial::StartPart(ShowTipForCraftBtnDataTutorial& part) {
     SetRefs();
-    stuck_ = false;
-    isGoal = false;
-    entry_.Reset();
-    GameObject* folder = buttonsFolder.Get();
-    if (folder)
+    CraftTaskPanelUI* entry = nullptr;
+    if (GameObject* folder = buttonsFolder.Get())
         for (CraftTaskPanelUI* e : folder->GetComponentsInChildren<CraftTaskPanelUI>())
             if (e->craftResourceType == part.tipTarget) {
-                entry_ = e->RefAs<CraftTaskPanelUI>();
+                entry = e;
                 break;
             }
-    CraftTaskPanelUI* e = entry_.Get();
-    GameObject* button = e && e->craftBtn ? &e->craftBtn->gameObject() : nullptr;
-    if (!Usable(button)) {
-        stuck_ = true;
-        TipView::Show(tutorialMaskPanel, false);
-        Report(part, "points at the craft entry of " + EnumName(part.tipTarget) +
-                         ", which the open list does not show");
-        return;
-    }
-    Ref<ShowTipForCraftBtnTutorial> self = RefAs<ShowTipForCraftBtnTutorial>();
-    e->actionTutorial.Add(self, [self] {
-        if (auto* b = self.Get())
-            b->SetGoal();
-    });
-    TipView::Show(tutorialMaskPanel, part.applyMask);
-    GameObject* tips = Folder(*this, tipsFolder);
-    if (part.applyMask)
-        if (GameObject* copy = TipView::CopyAbove(*this, *button, tips))
-            copy_ = copy->ref();
-    if (pointerPrefab)
-        if (GameObject* p = TipView::Create(*this, pointerPrefab, tips)) {
-            pointer_ = p->ref();
-            TipView::Bounce(p);
-        }
-    if (tipPrefab && !part.tipText.empty())
-        if (GameObject* t = TipView::Create(*this, tipPrefab, tips)) {
-            tip_ = t->ref();
-            TipView::SetTipText(t, part.GetIDTag(), part.tipText);
-        }
-    correction_ = part.posCorrection;
-    Update();
-}
-
-void ShowTipForCraftBtnTutorial::Update() {
-    // The list scrolls and lays out again: the pointer and tip keep to the button.
-    CraftTaskPanelUI* e = entry_.Get();
-    GameObject* button = e && e->craftBtn ? &e->craftBtn->gameObject() : nullptr;
-    Vector2 at;
-    TipView::MirrorInteractable(copy_, button);
-    if (!button || !TipView::ScreenPointOf(*button, at))
-        return;
-    TipView::PlaceAt(pointer_.Get(), at, {});
-    TipView::PlaceAt(tip_.Get(), at, correction_);
+    Begin(*this, entry, entry ? &entry->actionTutorial : nullptr,
+          entry && entry->craftBtn ? &entry->craftBtn->gameObject() : nullptr, part,
+          {part.applyMask, part.tipText, part.posCorrection},
+          "the craft entry of " + EnumName(part.tipTarget) + ", which the open list does not show");
 }
 
 void ShowTipForCraftBtnTutorial::SetGoal() {
@@ -239,43 +253,49 @@ void ShowTipForCraftBtnTutorial::SetGoal() {
         isGoal = true;
 }
 
-void ShowTipForCraftBtnTutorial::TidyUp() {
-    if (CraftTaskPanelUI* e = entry_.Get())
-        e->actionTutorial.Remove(static_cast<const void*>(this));
-    entry_.Reset();
-    TipView::Remove(copy_);
-    TipView::Remove(pointer_);
-    TipView::Remove(tip_);
-    TipView::Show(tutorialMaskPanel, false);
-}
-
 bool ShowTipForCraftBtnTutorial::Reached(ShowTipForCraftBtnDataTutorial&) {
-    if (isGoal || StuckLongEnough(*this)) {
-        isGoal = false;
-        TidyUp();
-        return true;
-    }
-    if (stuck_)
-        return false;
     UI* hub = Get<UI>();
-    if (hub && hub->craftPanel && hub->craftPanel->activeSelf())
-        return false;
-    // The list was closed without the craft: the hint on the hub's button comes again.
-    TidyUp();
-    if (Tutorial* t = TheTutorial())
-        t->StartStep(t->step - 1);
-    return false;
+    return Poll(*this, hub ? hub->craftPanel.Get() : nullptr);
 }
 
 std::string ShowTipForCraftBtnTutorial::Describe(const ShowTipForCraftBtnDataTutorial& part) const {
     return "the craft button of the " + EnumName(part.tipTarget) + " entry";
 }
 
-GameObject* ShowTipForCraftBtnTutorial::Target(const ShowTipForCraftBtnDataTutorial&) const {
-    if (copy_)
-        return copy_.Get();
-    CraftTaskPanelUI* e = entry_.Get();
-    return e && e->craftBtn ? &e->craftBtn->gameObject() : nullptr;
+// ---- ShowTipForUpgradeBtn ---------------------------------------------------------------------------
+
+void ShowTipForUpgradeBtnTutorial::StartPart(ShowTipForUpgradeBtnDataTutorial& part) {
+    SetRefs();
+    CollectorImprovePanelUI* row = nullptr;
+    if (GameObject* folder = buttonsFolder.Get())
+        for (CollectorImprovePanelUI* r : folder->GetComponentsInChildren<CollectorImprovePanelUI>())
+            if (r->animationType == part.tipTarget) {
+                row = r;
+                break;
+            }
+    Begin(*this, row, row ? &row->actionTutorial : nullptr,
+          row && row->craftBtn ? &row->craftBtn->gameObject() : nullptr, part,
+          {part.applyMask, part.tipText, part.posCorrection},
+          "the skill row of " + EnumName(part.tipTarget) + ", which the open skills panel does not show");
+}
+
+void ShowTipForUpgradeBtnTutorial::SetGoal() {
+    if (!IsCurrentBlock())
+        return;
+    isGoal = true;
+    // The skill is bought: the panel goes, and the lesson goes on over the camp.
+    UI* hub = Get<UI>();
+    if (GameObject* panel = hub ? hub->improveCollectorsPanel.Get() : nullptr; panel && panel->activeSelf())
+        hub->ShowHidePanel(panel);
+}
+
+bool ShowTipForUpgradeBtnTutorial::Reached(ShowTipForUpgradeBtnDataTutorial&) {
+    UI* hub = Get<UI>();
+    return Poll(*this, hub ? hub->improveCollectorsPanel.Get() : nullptr);
+}
+
+std::string ShowTipForUpgradeBtnTutorial::Describe(const ShowTipForUpgradeBtnDataTutorial& part) const {
+    return "the button of the " + EnumName(part.tipTarget) + " skill row";
 }
 
 // ---- ShowTipForSceneObjClick ------------------------------------------------------------------------
@@ -455,6 +475,11 @@ void ShowTipClickAnywhereTutorial::Abandon() {
 }
 
 void ShowTipForCraftBtnTutorial::Abandon() {
+    isGoal = false;
+    TidyUp();
+}
+
+void ShowTipForUpgradeBtnTutorial::Abandon() {
     isGoal = false;
     TidyUp();
 }

@@ -5,12 +5,14 @@
 #include "platform/math/Vector3.h"
 #include "platform/ui/Button.h"
 #include "tutorial/AbstractTutorialBlock.h"
+#include "tutorial/blocks/ButtonHint.h"
 
 #include <string>
 #include <vector>
 
 namespace rh {
 
+class CollectorImprovePanelUI;
 class CraftTaskPanelUI;
 
 // What every tip kind shares: the folder its tips go under (the hub's when not given), the tip it shows
@@ -131,45 +133,116 @@ struct ShowTipForCraftBtnDataTutorial : AbstractTutorialBlockPart {
     }
 };
 
-// Points at one entry of the open craft list; ends when that entry's craft button is pressed. Closing
-// the list instead plays the step before again (the tip on the hub's craft button).
-class ShowTipForCraftBtnTutorial : public TutorialBlock<ShowTipForCraftBtnDataTutorial>, TipBlockBase {
+// What the hints on a button of an open list share (a craft list entry, a skill row): the pointer, the
+// tip and the copy above the cover on the button; the goal is the button's press, reported by the entry's
+// `actionTutorial`. The list closed without the press plays the step before again (the tip on the hub's
+// button that opens the list), so the cover never stays with nothing under it to press.
+class ListButtonHint : public TipBlockBase {
 public:
-    Ref<GameObject> buttonsFolder; // holds the craft list entries
+    Ref<GameObject> buttonsFolder; // holds the list's entries
     Ref<GameObject> tutorialMaskPanel;
     Ref<GameObject> tipsFolder; // the copy of the button, the pointer and the tip go here
     TemplateRef pointerPrefab;
     TemplateRef tipPrefab;
     bool isGoal = false;
 
+    template <class V> static void ListFields(V& v) {
+        v("buttonsFolder", &ListButtonHint::buttonsFolder);
+        v("tutorialMaskPanel", &ListButtonHint::tutorialMaskPanel);
+        v("tipsFolder", &ListButtonHint::tipsFolder);
+        v("pointerPrefab", &ListButtonHint::pointerPrefab);
+        v("tipPrefab", &ListButtonHint::tipPrefab);
+        v("isGoal", &ListButtonHint::isGoal, kFieldRuntime);
+    }
+
+protected:
+    struct Look {
+        bool applyMask = false;
+        std::string tipText;
+        Vector3 posCorrection;
+    };
+    // Points at `button` of `entry` (whose press raises `action`), or, without a button to point at, logs
+    // `missing` and lets the step be passed after a while.
+    void Begin(AbstractTutorialBlock& self, Component* entry, Event<>* action, GameObject* button,
+               const AbstractTutorialBlockPart& part, const Look& look, const std::string& missing);
+    // The goal poll: true once the button was pressed; false while the list is open, and when it was
+    // closed without the press (the step before is started again).
+    bool Poll(AbstractTutorialBlock& self, const GameObject* listPanel);
+    // Takes the hint down and gives the entry its callback back.
+    void TidyUp();
+    GameObject* Button() const { return entry_ ? button_.Get() : nullptr; }
+    GameObject* Pressable() const { return hint_.copy() ? hint_.copy() : Button(); }
+
+    ButtonHint hint_;
+
+private:
+    Ref<Component> entry_;
+    Event<>* action_ = nullptr;   // the entry's, valid while `entry_` is
+    const void* owner_ = nullptr; // the block that subscribed to it
+    Ref<GameObject> button_;
+};
+
+// Points at one entry of the open craft list; ends when that entry's craft button is pressed. Closing
+// the list instead plays the step before again (the tip on the hub's craft button).
+class ShowTipForCraftBtnTutorial : public TutorialBlock<ShowTipForCraftBtnDataTutorial>,
+                                   public ListButtonHint {
+public:
     std::string GetName() const override { return "ShowTipForCraftBtn"; }
     void Abandon() override;
-    GameObject* TipShown() const override { return tip_.Get(); }
+    GameObject* TipShown() const override { return hint_.tip(); }
     bool NeedsThePanelOfThePreviousStep() const override { return true; }
     void SetGoal() override;
-    void Update() override;
+    void Update() override { hint_.Follow(Button()); }
 
     template <class V> static void Fields(V& v) {
         TutorialBlock::Fields(v);
-        v("buttonsFolder", &ShowTipForCraftBtnTutorial::buttonsFolder);
-        v("tutorialMaskPanel", &ShowTipForCraftBtnTutorial::tutorialMaskPanel);
-        v("tipsFolder", &ShowTipForCraftBtnTutorial::tipsFolder);
-        v("pointerPrefab", &ShowTipForCraftBtnTutorial::pointerPrefab);
-        v("tipPrefab", &ShowTipForCraftBtnTutorial::tipPrefab);
-        v("isGoal", &ShowTipForCraftBtnTutorial::isGoal, kFieldRuntime);
+        ListFields(v);
     }
 
 protected:
     void StartPart(ShowTipForCraftBtnDataTutorial& part) override;
     bool Reached(ShowTipForCraftBtnDataTutorial& part) override;
     std::string Describe(const ShowTipForCraftBtnDataTutorial& part) const override;
-    GameObject* Target(const ShowTipForCraftBtnDataTutorial& part) const override;
+    GameObject* Target(const ShowTipForCraftBtnDataTutorial&) const override { return Pressable(); }
+};
 
-private:
-    void TidyUp();
-    Ref<CraftTaskPanelUI> entry_;
-    Ref<GameObject> copy_, pointer_, tip_;
-    Vector3 correction_;
+struct ShowTipForUpgradeBtnDataTutorial : AbstractTutorialBlockPart {
+    CollectAnimationType tipTarget = CollectAnimationType::none; // the skill row
+    bool applyMask = false;
+    std::string tipText; // optional: a tip beside the row's button
+    Vector3 posCorrection;
+    template <class V> static void Fields(V& v) {
+        AbstractTutorialBlockPart::Fields(v);
+        v("tipTarget", &ShowTipForUpgradeBtnDataTutorial::tipTarget);
+        v("applyMask", &ShowTipForUpgradeBtnDataTutorial::applyMask);
+        v("tipText", &ShowTipForUpgradeBtnDataTutorial::tipText);
+        v("posCorrection", &ShowTipForUpgradeBtnDataTutorial::posCorrection);
+    }
+};
+
+// Points at one row of the open skills panel; ends when that row's button is pressed, and closes the
+// panel. Closing the panel without the press plays the step before again (the tip on the hub's skills
+// button), except on the step the hub ends when the panel closes ("persMovementUpgrade").
+class ShowTipForUpgradeBtnTutorial : public TutorialBlock<ShowTipForUpgradeBtnDataTutorial>,
+                                     public ListButtonHint {
+public:
+    std::string GetName() const override { return "ShowTipForUpgradeBtn"; }
+    void Abandon() override;
+    GameObject* TipShown() const override { return hint_.tip(); }
+    bool NeedsThePanelOfThePreviousStep() const override { return true; }
+    void SetGoal() override;
+    void Update() override { hint_.Follow(Button()); }
+
+    template <class V> static void Fields(V& v) {
+        TutorialBlock::Fields(v);
+        ListFields(v);
+    }
+
+protected:
+    void StartPart(ShowTipForUpgradeBtnDataTutorial& part) override;
+    bool Reached(ShowTipForUpgradeBtnDataTutorial& part) override;
+    std::string Describe(const ShowTipForUpgradeBtnDataTutorial& part) const override;
+    GameObject* Target(const ShowTipForUpgradeBtnDataTutorial&) const override { return Pressable(); }
 };
 
 struct ShowTipForSceneObjClickDataTutorial : AbstractTutorialBlockPart {

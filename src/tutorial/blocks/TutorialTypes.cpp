@@ -25,6 +25,7 @@ void RegisterTutorialTypes() {
     r.RegisterComponent<ShowTipTutorial>("ShowTipTutorial");
     r.RegisterComponent<ShowTipClickAnywhereTutorial>("ShowTipClickAnywhereTutorial");
     r.RegisterComponent<ShowTipForCraftBtnTutorial>("ShowTipForCraftBtnTutorial");
+    r.RegisterComponent<ShowTipForUpgradeBtnTutorial>("ShowTipForUpgradeBtnTutorial");
     r.RegisterComponent<ShowTipForSceneObjClickTutorial>("ShowTipForSceneObjClickTutorial");
     r.RegisterComponent<ShowTipPopupTutorial>("ShowTipPopupTutorial");
     r.RegisterComponent<ShowTipUnactiveBtnTutorial>("ShowTipUnactiveBtnTutorial");
