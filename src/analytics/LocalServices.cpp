@@ -31,21 +31,14 @@ void LocalAttribution::Report(std::string_view name, const std::map<std::string,
     Record(name, values);
 }
 
-void LocalSocialSdk::Init(std::function<void()> completion, std::function<void(bool)> visibility) {
+void LocalSocialSdk::Init(std::function<void()> completion, std::function<void(bool)>) {
     initialized_ = true;
-    visibility_ = std::move(visibility);
     if (completion)
         completion();
 }
 
 void LocalSocialSdk::ActivateApp() {
-    ++activations_;
     Record(kActivationEvent, {});
-}
-
-void LocalSocialSdk::SetGameShown(bool shown) {
-    if (visibility_)
-        visibility_(shown);
 }
 
 } // namespace rh

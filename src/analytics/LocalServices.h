@@ -20,7 +20,7 @@ public:
 };
 
 // Initialises at once and records each activation of the app as the event "app_activate". It has no
-// screens of its own, so it never covers the game; `SetGameShown` is what its screens would report.
+// screens of its own, so it never covers the game and never calls the visibility callback.
 class LocalSocialSdk final : public ISocialSdk {
 public:
     static constexpr const char* kActivationEvent = "app_activate";
@@ -28,13 +28,9 @@ public:
     bool IsInitialized() const override { return initialized_; }
     void Init(std::function<void()> completion, std::function<void(bool gameShown)> visibility) override;
     void ActivateApp() override;
-    void SetGameShown(bool shown);
-    int activations() const { return activations_; }
 
 private:
     bool initialized_ = false;
-    int activations_ = 0;
-    std::function<void(bool)> visibility_;
 };
 
 } // namespace rh
