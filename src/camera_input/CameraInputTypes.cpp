@@ -1,6 +1,7 @@
 #include "camera_input/CameraInputTypes.h"
 
 #include "camera_input/LeftRightStick.h"
+#include "camera_input/MainPersonHandler.h"
 #include "camera_input/TapPanel.h"
 #include "camera_input/ThirdPersonCamera.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -16,6 +17,7 @@ void RegisterCameraInputTypes() {
     r.RegisterComponent<TapPanel>("TapPanel");
     r.RegisterComponent<ThirdPersonCamera>("ThirdPersonCamera");
     r.RegisterComponent<LeftRightStick>("LeftRightStick");
+    r.RegisterComponent<MainPersonHandler>("MainPersonHandler");
 }
 
 } // namespace rh

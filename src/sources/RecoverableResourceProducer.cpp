@@ -15,16 +15,10 @@ void RecoverableResourceProducer::Start() {
 }
 
 void RecoverableResourceProducer::SetResourceItemsFolder() {
-    for (auto& folder : resourceFoldersList)
-        if (GameObject* f = folder.Get())
-            f->SetActive(false);
-    if (!isEnable || resourceFoldersList.empty())
+    GameObject* shown = ResourcePieces::ShowLevelFolder(resourceFoldersList, level, isEnable);
+    if (!shown && (!isEnable || resourceFoldersList.empty()))
         return;
-    const int last = static_cast<int>(resourceFoldersList.size()) - 1;
-    const int index = std::clamp(level - 1, 0, last);
-    resourceItemsFolder = resourceFoldersList[static_cast<size_t>(index)];
-    if (GameObject* f = resourceItemsFolder.Get())
-        f->SetActive(true);
+    resourceItemsFolder = shown ? shown->ref() : Ref<GameObject>();
     ShowResourceItems();
 }
 

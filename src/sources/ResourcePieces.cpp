@@ -1,6 +1,9 @@
 #include "sources/ResourcePieces.h"
 
+#include "platform/base/Ref.h"
 #include "platform/scene/GameObject.h"
+
+#include <algorithm>
 
 namespace rh::ResourcePieces {
 
@@ -42,6 +45,19 @@ void HideFirst(GameObject* folder, float count) {
     const auto pieces = folder->Children();
     for (size_t i = 0; i < pieces.size() && static_cast<float>(i) < count; ++i)
         pieces[i]->SetActive(false);
+}
+
+GameObject* ShowLevelFolder(const std::vector<Ref<GameObject>>& folders, int level, bool show) {
+    for (const auto& folder : folders)
+        if (GameObject* f = folder.Get())
+            f->SetActive(false);
+    if (!show || folders.empty())
+        return nullptr;
+    const int last = static_cast<int>(folders.size()) - 1;
+    GameObject* shown = folders[static_cast<size_t>(std::clamp(level - 1, 0, last))].Get();
+    if (shown)
+        shown->SetActive(true);
+    return shown;
 }
 
 } // namespace rh::ResourcePieces

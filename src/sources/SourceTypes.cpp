@@ -10,6 +10,10 @@
 #include "sources/GatePathBlock.h"
 #include "sources/HidePathBlock.h"
 #include "sources/HouseLootContainer.h"
+#include "sources/KPP.h"
+#include "sources/KPPHelpIconUI.h"
+#include "sources/KPPResourceProducer.h"
+#include "sources/KPPUI.h"
 #include "sources/NotRecoveryDestroyResource.h"
 #include "sources/OilPump.h"
 #include "sources/OutlineNotSpawnContainers.h"
@@ -55,6 +59,10 @@ void RegisterSourceTypes() {
     r.RegisterComponent<StorageResourceProducer>("StorageResourceProducer");
     r.RegisterComponent<OilPump>("OilPump");
     r.RegisterComponent<SectorLootContainersHelper>("SectorLootContainersHelper");
+    r.RegisterComponent<KPP>("KPP");
+    r.RegisterComponent<KPPResourceProducer>("KPPResourceProducer");
+    r.RegisterComponent<KPPUI>("KPPUI");
+    r.RegisterComponent<KPPHelpIconUI>("KPPHelpIconUI");
 }
 
 } // namespace rh

@@ -11,6 +11,7 @@
 #include "app/runner/TrainCommands.h"
 #include "app/runner/TutorialCommands.h"
 #include "app/runner/UiCommands.h"
+#include "app/runner/WorldCommands.h"
 
 #include "core/world/CampInvariants.h"
 #include "core/world/GameTypes.h"
@@ -116,6 +117,7 @@ void RegisterEverything() {
         RegisterExpeditionCommands();
         RegisterTutorialCommands();
         RegisterServicesCommands();
+        RegisterWorldCommands();
         return true;
     }();
     (void)registered;
