@@ -8,6 +8,7 @@
 #include "survivors/HumanCollector.h"
 #include "survivors/HumanCraft.h"
 #include "survivors/ResourceManager.h"
+#include "survivors/Zombie.h"
 
 namespace rh {
 
@@ -16,6 +17,7 @@ void RegisterSurvivorTypes() {
     r.RegisterComponent<ResourceManager>("ResourceManager");
     r.RegisterComponent<AbstractResourceCollector>("AbstractResourceCollector");
     r.RegisterComponent<HumanCollector>("HumanCollector");
+    r.RegisterComponent<Zombie>("Zombie");
     r.RegisterComponent<HumanCraft>("HumanCraft");
     r.RegisterComponent<CampEntrance>("CampEntrance");
     r.RegisterComponent<FootStepPath>("FootStepPath");
