@@ -73,7 +73,8 @@ craft={'name':'Craft','children':[
 # The other camp buildings and the train, as the first level has them (same templates, so the same ids),
 # moved to where this yard has room.
 moved = {'Bedroom': ([-21,0,-4],[0,90,0]), 'SurvivorSkills': ([-21,0,-10],[0,90,0]),
-         'MedicalCenter': ([-21,0,2],[0,90,0]), 'Farm': ([-18,0,-26],None)}
+         'MedicalCenter': ([-21,0,2],[0,90,0]), 'Farm': ([-18,0,-26],None),
+         'Checkpoint': ([12,0,-32],None)}
 s0craft = obj('Craft')
 for c in s0craft['children']:
     if c.get('name') in moved:
@@ -108,6 +109,13 @@ world={'name':'World','children':[
   tpl('world/WreckedCar','Wrecked Car',[-15,0,-12],sc,'yard-wrecked-car',[0,-50,0]),
   tpl('world/WreckedCar','Wrecked Car 2',[20,0,-20],sc,'yard-wrecked-car-2',[0,95,0]),
 ]}
+# The rest of the world as the first level has it (the checkpoint is a craft item, moved above): the
+# zombies' van, the oil pump, the pallet, the one-time sources and the player character.
+rest = {'world/ZombieCamp': [-36,0,30], 'world/OilPump': [-38,0,16], 'world/Pallet': [-31,0,11],
+        'world/BrickPile': [-42,0,10], 'world/SupplyCache': [-30,0,22], 'world/PlayerCharacter': [0,0,-8]}
+for c in obj('World')['children']:
+    if c.get('template') in rest:
+        e = copy.deepcopy(c); e['position'] = rest[c['template']]; world['children'].append(e)
 import os
 blocks = os.path.exists('content/templates/blocks/FenceLine.json')
 gate = [tpl('blocks/Gate','Yard Gate',[26,0,12],'GatePathBlock','depot-gate',more={'GatePathBlock':{'id':'depot-gate','SOData':'DepotGate'}})] if blocks else []
