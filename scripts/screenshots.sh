@@ -33,6 +33,8 @@ for size in 540x960 1280x720; do
         rating-prompt
         seasonal
         scene1
+        checkpoint-panel
+        zombie
     )
     for shot in "${shots[@]}"; do
         wanted "$shot" || continue

@@ -7,6 +7,7 @@
 #include "app/runner/LessonPolicy.h"
 #include "app/runner/Runner.h"
 #include "app/runner/SkillsPolicy.h"
+#include "app/runner/TradePolicy.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
@@ -50,6 +51,7 @@ std::vector<std::unique_ptr<AutoplayPolicy>> DefaultAutoplayPolicies() {
     // The camp's basics first: the train's cars wait on them, and the loads need somewhere to be stored.
     list.push_back(std::make_unique<CampCraftPolicy>(1, false, "camp basics"));
     list.push_back(std::make_unique<TrainPolicy>());
+    list.push_back(std::make_unique<TradePolicy>(kCampGrowthCap));
     list.push_back(std::make_unique<SkillsPolicy>());
     list.push_back(std::make_unique<CampCraftPolicy>(kCampGrowthCap, true, "camp growth"));
     return list;

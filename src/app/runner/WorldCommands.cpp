@@ -8,6 +8,8 @@
 #include "core/world/Main.h"
 #include "platform/engine/Engine.h"
 #include "platform/reflect/Enum.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Printable.h"
 #include "sources/KPP.h"
@@ -140,6 +142,28 @@ bool Stick(Runner& r, const std::vector<std::string>& a) {
     return true;
 }
 
+bool Look(Runner& r, const std::vector<std::string>& a) {
+    Main* m = SharedService<Main>();
+    Camera* cam = m ? m->mainCamera.Get() : nullptr;
+    if (!cam) {
+        r.err() << "error: this level has no main camera to move\n";
+        return false;
+    }
+    // Moved along the ground, keeping its height and its angle, until the middle of its view is the point.
+    Transform& t = cam->transform();
+    const Vector3 forward = t.forward();
+    if (forward.y >= 0) {
+        r.err() << "error: the camera does not look down at the ground\n";
+        return false;
+    }
+    const Vector3 seen = t.position() + forward * (-t.position().y / forward.y);
+    const Vector3 target{std::stof(a[0]), 0, std::stof(a[1])};
+    t.SetPosition(t.position() + Vector3{target.x - seen.x, 0, target.z - seen.z});
+    r.engine().Frame(r.options().frameDelta);
+    r.out() << "camera over " << FormatGeneral(target.x) << " " << FormatGeneral(target.z) << "\n";
+    return true;
+}
+
 } // namespace
 
 void RegisterWorldCommands() {
@@ -153,6 +177,12 @@ void RegisterWorldCommands() {
     Runner::AddCommand("checkpoint",
                        {"checkpoint", "prints the checkpoint's stock, its refill pace and its exchange rates",
                         CheckpointCommand, std::vector<CommandParam>{}});
+    Runner::AddCommand(
+        "look",
+        {"look X Z",
+         "moves the camera along the ground, at its height and angle, until the world point X, Z is in "
+         "the middle of its view; a set-up aid for pictures",
+         Look, std::vector{CommandParam::Number("X", -1000, 1000), CommandParam::Number("Z", -1000, 1000)}});
     Runner::AddCommand("stick",
                        {"stick X Y SECONDS",
                         "holds the left stick at X Y (each -1..1; Y is up the screen) for SECONDS, "
