@@ -1,7 +1,13 @@
 #include "sources/SpawnedResourceProducer.h"
 
+#include "core/world/Main.h"
+#include "platform/io/Log.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/services/Random.h"
+#include "platform/text/Numbers.h"
 #include "survivors/ResourceManager.h"
 
 #include <algorithm>
@@ -28,6 +34,37 @@ void NotRecoveryHideResource::Start() {
 void LootDestroyResource::Start() {
     FreshIdResourceProducer::Start();
     RecordFirstLine();
+    StartRoutine(KeepWithinReachOnceLanded());
+}
+
+Routine LootDestroyResource::KeepWithinReachOnceLanded() {
+    co_await Wait(kLandingSeconds);
+    KeepWithinReach();
+}
+
+bool LootDestroyResource::KeepWithinReach() {
+    const Vector3 at = transform().position();
+    const Main* m = Get<Main>();
+    const GameObject* lobby = m ? m->lobbyPoint.Get() : nullptr;
+    auto spot = NavMesh::SamplePosition(at, kSearchRadius);
+    if (!spot || !lobby)
+        return false;
+    const Vector3 off{spot->position.x - at.x, 0, spot->position.z - at.z};
+    if (off.Magnitude() <= kReachSlack)
+        return false;
+    // The nearest walkable spot may be an island (the roof of a wreck): only one survivors can walk to.
+    auto start = NavMesh::SamplePosition(lobby->transform().position(), kSearchRadius);
+    auto path = start ? NavMesh::CalculatePath(start->position, spot->position) : std::nullopt;
+    if (!path || path->empty() || Vector3::Distance(path->back(), spot->position) > kReachSlack) {
+        Log::Warning(gameObject().name() + " lies where no survivor can reach it, at " + FormatGeneral(at.x) +
+                     " " + FormatGeneral(at.z));
+        return false;
+    }
+    // A little above the spot: it lands on the ground again, not in it.
+    transform().SetPosition(spot->position + Vector3{0, kDropHeight, 0});
+    if (auto* body = GetComponent<Rigidbody>())
+        body->velocity = Vector3::zero();
+    return true;
 }
 
 void LootDestroyResource::ResourceIsEmpty() {

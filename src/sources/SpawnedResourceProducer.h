@@ -40,11 +40,24 @@ public:
     void Start() override;
 };
 
-// The pile a container throws out: picked up, it is gone.
+// The pile a container throws out: picked up, it is gone. A pile thrown where no survivor can come
+// near it (into an obstacle, or off the walkable ground) is put down again at the nearest reachable spot
+// once it has landed.
 class LootDestroyResource : public FreshIdResourceProducer {
 public:
+    static constexpr float kLandingSeconds = 1.5f;
+    static constexpr float kSearchRadius = 4.0f; // how far the reachable spot is looked for
+    static constexpr float kReachSlack = 0.25f;  // off the walkable ground by less than this is reachable
+    static constexpr float kDropHeight = 0.2f;
+
     void Start() override;
     void ResourceIsEmpty() override;
+    // Moves the pile to the nearest spot survivors can walk to from the lobby when it lies too far from
+    // one; true when it was moved.
+    bool KeepWithinReach();
+
+private:
+    Routine KeepWithinReachOnceLanded();
 };
 
 // A pile filled with a list of resources (expedition finds, checkpoint goods), given one unit a take.

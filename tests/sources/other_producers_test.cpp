@@ -4,6 +4,7 @@
 
 #include "economy/SimpleStorage.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/navigation/Navigation.h"
 #include "sources/NotRecoveryDestroyResource.h"
 #include "sources/OilPump.h"
 #include "sources/RecoverableResourceProducer.h"
@@ -106,6 +107,32 @@ TEST_F(OtherProducers, AThrownOutPileIsPickedUpOnceAndGone) {
     engine_->Advance(0.3);
     EXPECT_TRUE(taken);
     EXPECT_EQ(Count<LootDestroyResource>(), 0u);
+}
+
+TEST_F(OtherProducers, AThrownPileNoSurvivorCanReachIsPutDownWhereTheyCan) {
+    // A pillar too narrow to walk on, and a pile thrown on top of it; another on open ground.
+    LoadCamp(
+        R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [30, 1, 30]}]},
+        {"name": "NavMesh", "components": [{"type": "NavMeshSurface"}]},
+        {"name": "Lobby", "position": [0, 0, -8]},
+        {"name": "Pillar", "position": [6, 1.5, 0], "components": [{"type": "BoxCollider", "size": [0.6, 3, 0.6]}]})");
+    SharedService<Main>()->lobbyPoint = engine_->scene().FindByPath("World/Lobby")->ref();
+    engine_->Advance(0.5); // the first bake
+    std::string error;
+    auto tpl = engine_->assets().LoadTemplate("loot/FoodLoot", error);
+    ASSERT_TRUE(tpl) << error;
+    GameObject* onTop = engine_->Instantiate(*tpl, {6, 3.2f, 0}, Quaternion::identity());
+    GameObject* onGround = engine_->Instantiate(*tpl, {-4, 0.2f, 2}, Quaternion::identity());
+    engine_->Advance(LootDestroyResource::kLandingSeconds + 1.0);
+    const Vector3 moved = onTop->transform().position();
+    EXPECT_LT(moved.y, 1.0f) << "down from the pillar";
+    EXPECT_GT(Vector3::Distance({moved.x, 0, moved.z}, {6, 0, 0}), 0.3f);
+    EXPECT_LT(Vector3::Distance({moved.x, 0, moved.z}, {6, 0, 0}), 1.5f) << "beside it";
+    auto spot = NavMesh::SamplePosition(moved, 0.5f);
+    ASSERT_TRUE(spot) << "on the walkable ground";
+    const Vector3 stays = onGround->transform().position();
+    EXPECT_NEAR(stays.x, -4, 0.05f) << "a reachable pile is left where it lies";
+    EXPECT_NEAR(stays.z, 2, 0.05f);
 }
 
 TEST_F(OtherProducers, AStorageSourceGivesAtMostATripAndAtMostWhatItHolds) {
