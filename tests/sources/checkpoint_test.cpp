@@ -2,6 +2,8 @@
 // whose sliders follow the stock, and the refill that goes on at its pace across a save and a reload.
 #include "SourcesFixture.h"
 
+#include "app/runner/TradePolicy.h"
+
 #include "core/SharedObjects.h"
 #include "economy/SimpleStorage.h"
 #include "persistence/SavingManager.h"
@@ -51,6 +53,8 @@ protected:
             {"produceResourceType": "parts", "produceCount": 1, "maxProduceCount": 5, "produceTime": 1}],
             "additionalParamsList": [{"paramName": "recoveryTimeDecrement", "value": "0.1"}]})");
         WriteContent("assets/Goods.json", Rates("1.5", "1"));
+        WriteContent("assets/Bench.json", R"({"type": "RequiredResourcesSO", "craftItem": "workbench",
+            "itemsList": [{"collectablesItemCount": {"resourceType": "parts", "count": 4}}]})");
         WriteContent("templates/Goods.json",
                      R"({"components": [{"type": "CreatableResource", "SOData": "Goods",
             "producerType": "kpp"}]})");
@@ -94,7 +98,9 @@ protected:
                 std::to_string(level) + R"(, "SOData": "Kpp", "kppResourceProducer": "Craft/Checkpoint/Stock",
                     "spawnPoint": "Craft/Checkpoint/Spawn", "salesman": "Craft/Checkpoint/Salesman"}],
                   "children": [{"name": "Stock", "components": [{"type": "KPPResourceProducer", "id": "kpp-stock",
-                      "SOData": "Stock", "isEnable": true}]}, {"name": "Spawn"}, {"name": "Salesman"}]})");
+                      "SOData": "Stock", "isEnable": true}]}, {"name": "Spawn"}, {"name": "Salesman"}]},
+                 {"name": "Bench", "components": [{"type": "SimpleCraftItem", "id": "bench", "level": 0,
+                    "SOData": "Bench"}]})");
         std::string error;
         SharedService<SharedObjects>()->kppProducerPrefab.tpl =
             engine_->assets().LoadTemplate("Goods", error);
@@ -253,6 +259,23 @@ TEST_F(Checkpoint, TheStockRefillsAtItsPaceAcrossASaveAndAReloadWithTheClockMove
     EXPECT_FLOAT_EQ(Owed(kBm), 0);
     EXPECT_FALSE(Stock().isInRecovery);
     EXPECT_FLOAT_EQ(Stock().GetRemainResourceCount(kBm), 20);
+}
+
+TEST_F(Checkpoint, TheBotBuysWhatAloneKeepsItsNextCraftFromStarting) {
+    Launch();
+    TradePolicy bot(5);
+    EXPECT_EQ(bot.Trade(), "") << "no food or fuel to pay with";
+    Pantry().ReceiveResource(kFuel, 10, false);
+    EXPECT_EQ(bot.Trade(), "trade 0 buildingMaterial and 4 parts for 4 fuel (for Bench)");
+    EXPECT_FLOAT_EQ(Held(kFuel), 6);
+    EXPECT_EQ(bot.Trade(), "") << "the goods bought lie on the ground still";
+    Pantry().ReceiveResource(kFood, 100, false);
+    for (CreatableResource* pile : Piles())
+        for (int take = 0; take < 4; ++take)
+            pile->GetResource(kParts, 1, nullptr, nullptr);
+    At<SimpleStorage>("Craft/Store")->ReceiveResource(kParts, 4, false);
+    engine_->Advance(0.5);
+    EXPECT_EQ(bot.Trade(), "") << "the bench can be paid now";
 }
 
 } // namespace

@@ -36,7 +36,7 @@ bool GoodsOnTheGround(const Scene& scene) {
 
 } // namespace
 
-std::string TradePolicy::Step(Runner&) {
+std::string TradePolicy::Trade() {
     Main* m = SharedService<Main>();
     auto* kpp = m ? dynamic_cast<KPP*>(m->GetCraftItemImprovement(ResourceType::kpp)) : nullptr;
     ResourceManager* manager = SharedService<ResourceManager>();

@@ -10,7 +10,9 @@ namespace rh {
 class TradePolicy final : public AutoplayPolicy {
 public:
     explicit TradePolicy(int maxLevel) : maxLevel_(maxLevel) {}
-    std::string Step(Runner& runner) override;
+    std::string Step(Runner&) override { return Trade(); }
+    // The decision and the purchase of one round; the move's log line, or empty.
+    std::string Trade();
     std::string Name() const override { return "trade"; }
 
 private:
