@@ -79,6 +79,15 @@ TEST_F(HubScene, PriceLabelsAreRedUntilAStorageHoldsThePrice) {
     EXPECT_TRUE(Comp<Button>(Entry("WorkbenchEntry", "CraftButton"))->IsInteractable());
 }
 
+// The floating panels of one kind in the hub's folder (the level's sources float their own counts there).
+template <class T> std::vector<GameObject*> PanelsOf(GameObject* folder) {
+    std::vector<GameObject*> out;
+    for (GameObject* child : folder->Children())
+        if (child->GetComponent<T>())
+            out.push_back(child);
+    return out;
+}
+
 TEST_F(HubScene, PressingCraftQueuesTheJobAndFloatsAProgressPanelThatFollowsTheItem) {
     Stock(ResourceType::buildingMaterial, 15);
     OpenCraftList();
@@ -94,8 +103,8 @@ TEST_F(HubScene, PressingCraftQueuesTheJobAndFloatsAProgressPanelThatFollowsTheI
     ASSERT_TRUE(Run("advance 0.05"));
     EXPECT_FALSE(Comp<Button>("Canvas/HubBar/CraftButton")->IsInteractable()) << "one craft at a time";
     GameObject* folder = Obj("Canvas/GamePanels");
-    ASSERT_EQ(folder->childCount(), 1);
-    GameObject* panel = folder->GetChild(0);
+    ASSERT_EQ(PanelsOf<CraftPanelUI>(folder).size(), 1u);
+    GameObject* panel = PanelsOf<CraftPanelUI>(folder).front();
     auto* progress = panel->GetComponent<CraftPanelUI>();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->craftItem.Get(), workbench);
@@ -218,11 +227,11 @@ TEST_F(HubScene, AnOpeningShowsItsProgressBadgeOverTheContainerUntilItIsOpen) {
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
     ASSERT_TRUE(Run("open \"World/Wrecked Car\"")) << err.str();
     GameObject* folder = Obj("Canvas/GamePanels");
-    for (int i = 0; i < 60 && folder->childCount() == 0; ++i)
+    for (int i = 0; i < 60 && PanelsOf<CraftFillerUI>(folder).empty(); ++i)
         ASSERT_TRUE(Run("advance 0.5"));
-    ASSERT_EQ(folder->childCount(), 1) << "a survivor started the opening";
+    ASSERT_EQ(PanelsOf<CraftFillerUI>(folder).size(), 1u) << "a survivor started the opening";
     ASSERT_TRUE(Run("advance 0.5"));
-    GameObject* badge = folder->GetChild(0);
+    GameObject* badge = PanelsOf<CraftFillerUI>(folder).front();
     auto* filler = badge->GetComponent<CraftFillerUI>();
     ASSERT_NE(filler, nullptr);
     const float fill = filler->fillerImg->fillAmount;
@@ -232,9 +241,9 @@ TEST_F(HubScene, AnOpeningShowsItsProgressBadgeOverTheContainerUntilItIsOpen) {
     Camera* cam = Camera::MainIn(runner->engine().scene());
     const Vector3 p = cam->WorldToScreenPoint(filler->item->transform().position());
     EXPECT_NEAR(RectTransform::Of(*badge)->ScreenPivot().y, p.y + 200.0f, 0.5f);
-    for (int i = 0; i < 120 && folder->childCount() > 0; ++i)
+    for (int i = 0; i < 120 && !PanelsOf<CraftFillerUI>(folder).empty(); ++i)
         ASSERT_TRUE(Run("advance 0.5"));
-    EXPECT_EQ(folder->childCount(), 0) << "the badge goes once the container is open";
+    EXPECT_TRUE(PanelsOf<CraftFillerUI>(folder).empty()) << "the badge goes once the container is open";
 }
 
 } // namespace
