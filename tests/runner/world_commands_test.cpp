@@ -3,7 +3,9 @@
 // while its zombies halt and attack, and the player character walked with the stick.
 #include "../ui/FirstLevelTest.h"
 
+#include "camera_input/LeftRightStick.h"
 #include "core/world/Main.h"
+#include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/text/Numbers.h"
 #include "sources/ClickablesContainersHandler.h"
@@ -88,6 +90,17 @@ TEST_F(WorldCommands, TheStickWalksThePlayerCharacter) {
     ASSERT_TRUE(Run("stick 1 0 1")) << err.str();
     EXPECT_NE(out.str().find("player character 0 -8 -> 4.99"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("facing 90"), std::string::npos) << out.str();
+    // Half a push runs the animation at half speed; let go, the figure stands at speed 1.
+    auto* anim = Comp<Animator>("World/PlayerCharacter");
+    ASSERT_NE(anim, nullptr);
+    LeftRightStick::Shared().remapedLeftTouchDiff = {0, 0.5f};
+    ASSERT_TRUE(Run("advance 0.1"));
+    EXPECT_TRUE(anim->GetBool("Run"));
+    EXPECT_FLOAT_EQ(anim->speed, 0.5f);
+    LeftRightStick::Shared().remapedLeftTouchDiff = {};
+    ASSERT_TRUE(Run("advance 0.1"));
+    EXPECT_FALSE(anim->GetBool("Run"));
+    EXPECT_FLOAT_EQ(anim->speed, 1.0f);
     ASSERT_TRUE(Run("stick 0 -1 30")) << err.str();
     const Vector3 at = Obj("World/PlayerCharacter")->transform().position();
     EXPECT_GT(at.z, -45.5f) << "it never walks off the ground";
