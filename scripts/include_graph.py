@@ -78,7 +78,7 @@ LAYERS = [
     Layer("persistence", ["persistence"], ["tutorial blocks"]),
     Layer("world", ["core/world"], ["persistence"]),
     # The executables.
-    Layer("app libraries", ["app/runner", "app/save_tool"], ["world", "desktop"]),
+    Layer("app libraries", ["app/runner", "app/save_tool", "app/tools"], ["world", "desktop"]),
     Layer("app", ["app"], ["app libraries"]),
 ]
 

@@ -164,9 +164,10 @@ void AbstractResourceCollector::TakeResource(float count) {
     // container throws out for its taker counts when the piles are picked up.
     const bool lent = producer->GetComponent<AbstractStorage>() != nullptr;
     const bool thrown = producer->ThrowsLootForTaker();
+    Ref<AbstractResourceProducer> asked = resourceProducer;
     producer->GetResource(
         type, count,
-        [self, type, lent, thrown, count](float given, float remain) {
+        [self, asked, type, lent, thrown, count](float given, float remain) {
             if (auto* c = self.Get())
                 c->askedInFlight_ = std::max(c->askedInFlight_ - count, 0.0f);
             if (ResourceLedger* ledger = ResourceLedger::OfCamp(); ledger && given > 0 && !thrown) {
@@ -175,8 +176,18 @@ void AbstractResourceCollector::TakeResource(float count) {
                 else
                     ledger->Taken(type, given);
             }
-            if (auto* c = self.Get())
-                c->RecieveResource(given, remain);
+            auto* c = self.Get();
+            if (!c)
+                return;
+            // A take is received the way it was asked for, even when the answer comes after the survivor
+            // has moved on to another source: a thrown take already lies on the ground as piles reserved
+            // for it (it must not also enter the backpack), a plain one goes into the backpack.
+            if (c->resourceProducer.Get() != asked.Get()) {
+                if (!thrown)
+                    c->AbstractResourceCollector::RecieveResource(given, remain);
+                return;
+            }
+            c->RecieveResource(given, remain);
         },
         this);
 }

@@ -111,7 +111,13 @@ void HumanCollector::FixedUpdate() {
 // target (it works or unloads from there); otherwise its path is asked for again.
 void HumanCollector::WatchForBlockedWalk() {
     const Vector3 here = transform().position();
-    const float left = Vector3::Distance({here.x, 0, here.z}, {circlePoint.x, 0, circlePoint.z});
+    // Measured to where the path ends: a standing point inside an obstacle (a pile's own footprint, a
+    // fence) is moved by the navigation to the nearest point it can reach, and a walker held there never
+    // comes nearer to the authored point than that.
+    NavMeshAgent* walking = agent.Get();
+    const Vector3 goal =
+        walking && walking->isActiveAndEnabled() && walking->hasPath() ? walking->destination() : circlePoint;
+    const float left = Vector3::Distance({here.x, 0, here.z}, {goal.x, 0, goal.z});
     if (!inMoving || left < closestLeft_ - kBlockedMove) {
         closestLeft_ = inMoving ? left : std::numeric_limits<float>::max();
         blockedTicks_ = 0;

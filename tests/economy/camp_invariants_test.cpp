@@ -91,6 +91,36 @@ TEST_F(CampInvariantsTest, EachRuleIsToldWithTheObjectAndTheValuesThatBrokeIt) {
     }
 }
 
+// Every survivor a bedroom brings is named "Survivor(Clone)": the walks of two of them are watched apart,
+// or the nearest distance one came to its goal would count against the other's long walk.
+TEST_F(CampInvariantsTest, WalksOfSurvivorsSharingANameAreWatchedApart) {
+    LoadCamp(2, Source("Heap", "Heap", 0, 10) +
+                    R"(,{"name": "Far", "position": [-20, 0, 20]},{"name": "Near", "position": [3, 0, 0]})");
+    AddCampInvariants(*engine_).everyTick = true;
+    HumanCollector* slow = Person(1);
+    HumanCollector* held = Person(2);
+    slow->gameObject().SetName("Survivor(Clone)");
+    held->gameObject().SetName("Survivor(Clone)");
+    // One walks a long way slowly but steadily; the other is held for a while a few steps from its goal,
+    // then arrives.
+    held->agent->isStopped = true;
+    for (HumanCollector* p : {slow, held})
+        p->isBusy = true;
+    slow->MoveToTarget(engine_->scene().FindByPath("World/Far"), 0);
+    held->MoveToTarget(engine_->scene().FindByPath("World/Near"), 0);
+    for (double t = 0; t < CampInvariants::kStallBound + 40; t += kTick) {
+        slow->agent->speed = 0.3f; // the walk's own pace would be reset by its animation
+        if (t >= 20 && held->agent->isStopped)
+            held->agent->isStopped = false;
+        if (t >= 30)
+            held->isBusy = false; // arrived long since: nothing more to do
+        Run(kTick);
+    }
+    ASSERT_GT(slow->agent->remainingDistance(), 1.0f) << "still on its long walk";
+    EXPECT_EQ(Checks().breakCount(), 0)
+        << (Checks().breaks().empty() ? "" : Checks().breaks().front().detail);
+}
+
 TEST_F(CampInvariantsTest, AnUpgradesDeliveriesMayPassTheCapacityAndWhatTheyLeaveMayOnlyShrink) {
     expectInvariantBreaks_ = true;
     LoadCamp(0, "");

@@ -144,5 +144,38 @@ TEST_F(Conservation, EveryUnitTakenIsStoredCarriedDeliveredOrSpentAtEveryTick) {
     EXPECT_GT(LedgerCollector::received[ResourceType::food], 0);
 }
 
+// A car answers a take some time after it is asked; a survivor that has moved on to another source by then
+// (a pile the car threw out for it) finds the take on the ground as piles: it must not also enter its
+// backpack, or the camp would hold one unit twice.
+TEST_F(Conservation, ATakeThrownOutAsPilesNeverAlsoEntersTheBackpack) {
+    sharedObjectsFields =
+        R"(, "lootPrefabsList": [{"resourceType": "parts", "gameObject": "loot/PartsLoot"}])";
+    LoadCamp(1, Source("Scrap", "Scrap", 10, -4) + R"(,
+        {"name": "Car", "position": [4, 0, -6], "components": [{"type": "SmallLootContainer", "SOData": "Car",
+            "isNeedTap": true, "lootSpawnPoint": "World/Car", "id": "car", "animationType": "Looting",
+            "spawnForceRangeZ": [1, 2], "spawnForceRangeXY": [-1, 1]}]})");
+    auto* car = At<ILootContainer>("World/Car");
+    car->CreateOpenContainerTask();
+    for (double t = 0; t < 60 && !car->IsHacked(); t += kTick)
+        Run(kTick);
+    ASSERT_TRUE(car->IsHacked());
+    Run(5); // the opener goes back to idling
+    CampInvariantsSystem& checks = AddCampInvariants(*engine_);
+    checks.everyTick = true;
+    HumanCollector* p = Person(1);
+    ASSERT_FALSE(p->isBusy);
+    const double before = LedgerCollector::received[ResourceType::parts];
+    p->requiredItemCount = CollectablesItemCount{ResourceType::parts, 2};
+    p->resourceProducer = At<AbstractResourceProducer>("World/Car")->RefAs<AbstractResourceProducer>();
+    p->TakeResource(2);
+    // Before the car answers, the survivor turns to another source.
+    p->resourceProducer = At<AbstractResourceProducer>("World/Scrap")->RefAs<AbstractResourceProducer>();
+    Run(3);
+    EXPECT_EQ(p->backpackCollectedCount, 0) << "the take lies on the ground, not in the backpack";
+    EXPECT_EQ(LedgerCollector::received[ResourceType::parts], before);
+    for (const InvariantBreak& b : checks.invariants.breaks())
+        ADD_FAILURE() << b.rule << ": " << b.object << ": " << b.detail;
+}
+
 } // namespace
 } // namespace rh::test

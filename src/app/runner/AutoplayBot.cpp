@@ -130,11 +130,14 @@ void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
                 << FormatGeneral(played) << " s of this run)\n";
             scene = now;
         }
-        if (played + 1e-9 >= nextReport || played >= seconds) {
+        const bool goOn = !watch || watch(played);
+        if (played + 1e-9 >= nextReport || played >= seconds || !goOn) {
             nextReport += kReport;
             out << stamp() << Progress(runner) << "\n";
         }
         out.flush();
+        if (!goOn)
+            break;
     }
     out << stamp() << "bot moves:";
     for (auto& policy : policies_)

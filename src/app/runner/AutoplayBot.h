@@ -1,6 +1,7 @@
 #pragma once
 #include "app/runner/AutoplayPolicy.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -29,6 +30,10 @@ public:
     void Play(Runner& runner, double seconds, std::ostream& out);
 
     const std::vector<std::unique_ptr<AutoplayPolicy>>& policies() const { return policies_; }
+
+    // Called by Play after every step with the seconds played so far; false ends the play there (the
+    // economy report samples the camp through it and stops at the win).
+    std::function<bool(double played)> watch;
 
 private:
     std::vector<std::unique_ptr<AutoplayPolicy>> policies_;

@@ -33,6 +33,12 @@ std::string NameOf(const Component& c) {
     return c.gameObject().name();
 }
 
+// What a stall is remembered by: names repeat (every survivor a bedroom brings is "Survivor(Clone)"), and
+// two survivors sharing one record would pass each other's nearest distance on as their own.
+std::string StallKey(std::string_view kind, const Component& c) {
+    return std::string(kind) + NameOf(c) + "#" + std::to_string(c.gameObject().GetInstanceID());
+}
+
 bool Finite(float v) {
     return std::isfinite(v);
 }
@@ -290,7 +296,7 @@ void CampInvariants::CheckWork(Main& m, double now) {
             continue;
         // A walk is work while it gets nearer; one the crowd holds where it is stands still.
         if (NavMeshAgent* agent = c->agent.Get(); agent && c->IsOnTheWay()) {
-            const std::string key = "walk:" + NameOf(*c);
+            const std::string key = StallKey("walk:", *c);
             const float left = agent->remainingDistance();
             auto it = walks_.find(key);
             Walk walk = it == walks_.end() || left < it->second.nearest - kWalkProgress ? Walk{left, now}
@@ -306,7 +312,7 @@ void CampInvariants::CheckWork(Main& m, double now) {
         }
         if (HasReachableWork(*c))
             continue;
-        const double standing = stall("survivor:" + NameOf(*c));
+        const double standing = stall(StallKey("survivor:", *c));
         if (standing > kStallBound)
             Report("busy", NameOf(*c),
                    "busy for " + Amount(standing) + " s as " + EnumName(c->collectorActionType) +
@@ -380,7 +386,7 @@ void CampInvariants::CheckWork(Main& m, double now) {
         }
         if (within.empty())
             continue;
-        const double standing = stall("job:" + NameOf(*item));
+        const double standing = stall(StallKey("job:", *item));
         if (standing > kStallBound)
             Report("waiting", NameOf(*item),
                    "its craft job waited " + Amount(standing) + " s, with " + std::to_string(crew.size()) +
