@@ -78,8 +78,10 @@ LAYERS = [
     Layer("persistence", ["persistence"], ["tutorial blocks"]),
     Layer("world", ["core/world"], ["persistence"]),
     # The executables.
-    Layer("app libraries", ["app/runner", "app/save_tool", "app/tools"], ["world", "desktop"]),
-    Layer("app", ["app"], ["app libraries"]),
+    Layer("app libraries", ["app/runner", "app/save_tool"], ["world", "desktop"]),
+    # The level designer's tools play levels through the runner.
+    Layer("app tools", ["app/tools"], ["app libraries"]),
+    Layer("app", ["app"], ["app tools"]),
 ]
 
 # Edges the layers alone would refuse. Keep this short: move shared records down, forward-declare, split
