@@ -9,7 +9,12 @@
 #   scripts/autoplay_levels.sh [LIMIT-HOURS [PLAY-ON-HOURS]]
 #
 # The runner is build/release/railhaven-headless unless RH_HEADLESS_EXE names another (the sanitizer build
-# works but takes far longer). Keep it out of ctest: a run plays five simulated hours.
+# works but takes longer). Keep it out of ctest: a run plays five simulated hours.
+#
+# RH_AUTOPLAY_RELOADS=N quits the game N times at random moments of the run (each chunk of play then has a
+# random length) and starts it again on the same data folder, as a player closing and reopening it does:
+# the camp goes on from what was saved on quitting, and must still win. RH_AUTOPLAY_SEED seeds the game and
+# the choice of moments (default 1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 limit_hours=${1:-4}
@@ -31,10 +36,16 @@ data=$(mktemp -d)
 log="$data/autoplay.log"
 echo "autoplay_levels: $exe, data $data (log: $log)"
 
-coproc RUNNER { exec "$exe" --data-dir "$data" 2>>"$log"; }
-pid=$RUNNER_PID
-in=${RUNNER[1]}
-out=${RUNNER[0]}
+seed=${RH_AUTOPLAY_SEED:-1}
+reloads=${RH_AUTOPLAY_RELOADS:-0}
+RANDOM=$seed
+start_runner() {
+    coproc RUNNER { exec "$exe" --seed "$seed" --data-dir "$data" 2>>"$log"; }
+    pid=$RUNNER_PID
+    in=${RUNNER[1]}
+    out=${RUNNER[0]}
+}
+start_runner
 # Sends one command and copies its output to the log until a line matching the pattern; that line is kept
 # in $last.
 last=""
@@ -54,6 +65,52 @@ ask() {
     echo "autoplay_levels: no answer to \"$command\" within ${reply_limit}s (see $log)" >&2
     return 1
 }
+breaks=0
+# Ends the runner (the game saves the camp as it quits), adding the broken invariants it counted.
+stop_runner() {
+    local n
+    ask "check" '{"breakCount"*' || status=1
+    n=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["breakCount"])' "$last")
+    breaks=$((breaks + n))
+    echo quit >&"$in"
+    exec {in}>&-
+    wait "$pid" || {
+        echo "autoplay_levels: the runner ended with status $? (see $log)" >&2
+        status=1
+    }
+}
+# The moments to quit and start again, as chunk numbers at random (a chunk is 155 s on average): half of
+# them in the first level's first 40 minutes or so, the others in the next level's play.
+declare -A reload_at=()
+for ((i = 0; i < reloads; i++)); do
+    if ((i % 2 == 0)); then
+        reload_at[$((RANDOM % 15 + 1))]=1
+    else
+        reload_at[$((RANDOM % (play_on_hours * 3600 / 155) + 16))]=1
+    fi
+done
+chunks_played=0
+# One chunk of play: a random length when reloading, and a reload when this is one of the moments.
+play_chunk() {
+    local seconds=$chunk
+    [ "$reloads" -gt 0 ] && seconds=$((RANDOM % (chunk - 10) + 10))
+    ask "autoplay $seconds" '*bot moves:*'
+    played=$((played + seconds))
+    last_chunk=$seconds
+    chunks_played=$((chunks_played + 1))
+    if [ -n "${reload_at[$chunks_played]:-}" ]; then
+        stop_runner
+        echo "autoplay_levels: quit and started again after $played simulated seconds" | tee -a "$log"
+        start_runner
+        ask "check on" '{"breakCount"*' >/dev/null
+        # Quit between the press of the level-complete button and the next level's first frame: the
+        # game says so in its log, and starts again in the next level.
+        if [ -z "$ended_line" ] && grep -q "Main: level 0 ended" "$data/railhaven.log" 2>/dev/null; then
+            ended_line="bot: now playing Scene_1 (Scene_0 ended after $seconds s of this run)"
+        fi
+    fi
+}
+
 # The whole JSON document a command prints (camp), read until its closing brace at the start of a line.
 ask_json() {
     local command=$1 line doc=""
@@ -72,9 +129,9 @@ ask "check on" '{"breakCount"*' >/dev/null
 first_scene=""
 played=0
 limit=$((limit_hours * 3600))
+last_chunk=$chunk
 while [ -z "$ended_line" ] && [ "$played" -lt "$limit" ]; do
-    ask "autoplay $chunk" '*bot moves:*'
-    played=$((played + chunk))
+    play_chunk
 done
 if [ -z "$ended_line" ]; then
     echo "autoplay_levels: the first level was not won within $limit_hours simulated hour(s)" >&2
@@ -86,7 +143,7 @@ import re, sys
 line, played, chunk = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 m = re.search(r"now playing (\S+) \((\S+) ended after ([0-9.e+]+) s", line)
 print("%.1f %s %s" % ((played - chunk + float(m.group(3))) / 60.0, m.group(2), m.group(1)))' \
-        "$ended_line" "$played" "$chunk")
+        "$ended_line" "$played" "$last_chunk")
     read -r won_minutes first_scene next_scene <<<"$minutes"
     echo "autoplay_levels: $first_scene won after $won_minutes simulated minutes; now in $next_scene"
     camp=$(ask_json camp)
@@ -98,19 +155,13 @@ print("  items:", ", ".join("%s %d" % (i["name"], i["level"]) for i in camp["ite
 for s in camp["storages"]:
     held = ", ".join("%s %g" % (k, v) for k, v in s["stock"].items() if v)
     print("  storage %s level %d: %s" % (s["name"], s["level"], held or "empty"))' "$camp"
-    for ((i = 0; i < play_on_hours * 3600 / chunk; i++)); do
-        ask "autoplay $chunk" '*bot moves:*'
+    play_on=$((played + play_on_hours * 3600))
+    while [ "$played" -lt "$play_on" ]; do
+        play_chunk
     done
     echo "autoplay_levels: $next_scene played on for $play_on_hours simulated hour(s)"
 fi
-ask "check" '{"breakCount"*' || status=1
-breaks=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["breakCount"])' "$last")
-echo quit >&"$in"
-exec {in}>&-
-wait "$pid" || {
-    echo "autoplay_levels: the runner ended with status $? (see $log)" >&2
-    status=1
-}
+stop_runner
 if [ "$breaks" -ne 0 ]; then
     echo "autoplay_levels: $breaks camp invariant(s) broken (see $log)" >&2
     status=1

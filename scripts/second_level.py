@@ -150,7 +150,7 @@ for o in s0['objects']:
         objects.append(c)
     else: objects.append(copy.deepcopy(o))
 # A longer journey: the loads ask for more.
-for fill, count in [('TrainFillFuel', 120), ('TrainFillFood', 150)]:
+for fill, count in [('TrainFillFuel', 400), ('TrainFillFood', 440)]:
     src = 'content/assets/%s.json' % fill
     if os.path.exists(src):
         d = json.load(open(src))

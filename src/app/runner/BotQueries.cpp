@@ -11,15 +11,50 @@
 #include "sources/AbstractResourceProducer.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "sources/StorageResourceProducer.h"
+#include "survivors/AbstractResourceCollector.h"
+#include "survivors/CollectResourceTask.h"
+#include "survivors/ResourceManager.h"
 
 #include <algorithm>
 
 namespace rh::bot {
 
-bool AnyCraftRunning(const Main& m) {
-    for (auto& ref : m.craftObjectsList)
-        if (ItemImprovement* i = ref.Get(); i && (i->isInImproveProgress || i->craftTimer.isTimerActive()))
+namespace {
+
+// A job of the camp, waiting or worked on, is for `item`.
+bool AnyJobFor(const Main& m, const ItemImprovement& item) {
+    auto forItem = [&](const std::shared_ptr<CollectResourceTask>& t) {
+        return t && t->itemImprovement.Get() == &item;
+    };
+    if (ResourceManager* rm = SharedService<ResourceManager>())
+        if (std::any_of(rm->uncomplectedTasksList.begin(), rm->uncomplectedTasksList.end(), forItem))
             return true;
+    for (auto& ref : m.resourceCollectorsList)
+        if (AbstractResourceCollector* c = ref.Get();
+            c && c->managerParams && forItem(c->managerParams->collectResourceTask))
+            return true;
+    return false;
+}
+
+bool IsFilling(const ItemImprovement& item) {
+    const ResourceType type = CraftTypeOf(item);
+    return std::any_of(std::begin(kFillings), std::end(kFillings),
+                       [&](const Filling& f) { return f.fill == type; });
+}
+
+} // namespace
+
+bool AnyCraftRunning(const Main& m) {
+    for (auto& ref : m.craftObjectsList) {
+        ItemImprovement* i = ref.Get();
+        if (!i || !(i->isInImproveProgress || i->craftTimer.isTimerActive()))
+            continue;
+        // A filling restored as under way waits for the loading panel again, as a player finds it after
+        // reopening the game: nobody works on it until then.
+        if (IsFilling(*i) && !i->craftTimer.isTimerActive() && !AnyJobFor(m, *i))
+            continue;
+        return true;
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
+#include "platform/engine/Engine.h"
 #include "platform/reflect/Enum.h"
 #include "platform/scene/GameObject.h"
 #include "survivors/AbstractResourceCollector.h"
@@ -99,7 +100,10 @@ std::optional<LevelRun> PlayLevelForReport(const RunOptions& base, const ReportO
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
     RunOptions options = base;
-    options.scene = report.scene;
+    // A later level is met with what the ones before it carry (survivors, levels, the train's wheels), so
+    // the bot plays its way there first.
+    const bool later = report.scene.rfind(Engine::kLevelScenePrefix, 0) == 0 && report.scene != "Scene_0";
+    options.scene = later ? "Scene_0" : report.scene;
     options.sceneGiven = true;
     options.seed = seed;
     options.dataDir = data;
@@ -108,7 +112,19 @@ std::optional<LevelRun> PlayLevelForReport(const RunOptions& base, const ReportO
     std::optional<LevelRun> result;
     {
         Runner runner(options);
-        if (runner.Start(err)) {
+        bool started = runner.Start(err);
+        if (started && later) {
+            AutoplayBot toLevel;
+            toLevel.watch = [&](double) { return runner.engine().scene().name() != report.scene; };
+            std::ostringstream moves;
+            toLevel.Play(runner, report.minutes * 60 * 4, moves);
+            started = runner.engine().scene().name() == report.scene;
+            if (!started)
+                err << "report: the bot did not reach " << report.scene << "\n";
+            else
+                runner.AdvanceTime(1); // the level's first frames: its camp restored
+        }
+        if (started) {
             LevelRun run;
             run.seed = seed;
             // Plays as a player does, but stops at the win instead of pressing on to the next level.
