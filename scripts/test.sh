@@ -22,6 +22,11 @@ echo "== save kill test: SIGKILL amid saves, 200 times"
 RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/kill_save_test.sh 200
 echo "== soak: every level for one simulated hour, saves and loads, invariants after every tick"
 RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/soak.sh 1
+echo "== validator: every scene, template and asset of the shipped content"
+build/asan-ubsan/railhaven-headless --validate content
+echo "== levels in a row: the bot wins the first level and plays the second two hours, the game quit and"
+echo "   reopened at random moments on the way"
+RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless RH_AUTOPLAY_RELOADS=4 scripts/autoplay_levels.sh 2 2
 echo "== fuzzing: 60 s per target (fuzz/CMakeLists.txt)"
 scripts/fuzz.sh 60
 echo "== tsan: build (tests only)"
