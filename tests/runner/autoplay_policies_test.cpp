@@ -2,6 +2,11 @@
 // and later policies are not asked.
 #include "../ui/FirstLevelTest.h"
 #include "app/runner/AutoplayBot.h"
+#include "app/runner/BotQueries.h"
+#include "core/world/Main.h"
+#include "economy/ItemImprovement.h"
+#include "survivors/CollectResourceTask.h"
+#include "survivors/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +57,24 @@ TEST_F(AutoplayPolicies, TheFirstPolicyThatMovesEndsTheRound) {
         EXPECT_EQ(bot.Step(*runner), c.line);
         EXPECT_EQ(asked, c.asked);
     }
+}
+
+// A filling saved while it was being loaded comes back marked as under way, but nobody works on it until
+// the loading panel is used again (as a player finds it after reopening the game): the bot must not wait
+// for it as for a craft, or it never loads the train again.
+TEST_F(AutoplayPolicies, ARestoredFillingWaitsForTheLoadingPanelNotForTheCamp) {
+    Main& m = *SharedService<Main>();
+    ItemImprovement* fill = m.GetCraftItemImprovement(ResourceType::trainFillFuel);
+    ASSERT_NE(fill, nullptr);
+    ASSERT_FALSE(bot::AnyCraftRunning(m));
+    fill->isInImproveProgress = true; // as the save restores it
+    EXPECT_FALSE(bot::AnyCraftRunning(m)) << "no job is loading it";
+    auto job = std::make_shared<CollectResourceTask>();
+    job->itemImprovement = fill->RefAs<ItemImprovement>();
+    SharedService<ResourceManager>()->uncomplectedTasksList.push_back(job);
+    EXPECT_TRUE(bot::AnyCraftRunning(m)) << "a load under way is a craft the bot waits for";
+    SharedService<ResourceManager>()->uncomplectedTasksList.pop_back();
+    fill->isInImproveProgress = false;
 }
 
 } // namespace
