@@ -4,9 +4,18 @@
 # that the end of the first level carries their levels) are taken from Scene_0; the ground, the decor,
 # the sources, the fenced yards and the price multiplier are the second level's own. Run it again after
 # a change of the first level's services, canvas or camp: `python3 scripts/second_level.py`.
-import os
+# `--check` writes nothing and fails when the files differ from what it would write (CI runs it).
+import os, sys
 os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 import json, copy
+check = '--check' in sys.argv[1:]
+stale = []
+def write(path, text):
+    if check:
+        if not os.path.exists(path) or open(path, encoding='utf-8').read() != text:
+            stale.append(path)
+        return
+    open(path, 'w', encoding='utf-8').write(text)
 s0=json.load(open('content/scenes/Scene_0.json'))
 def obj(name): return copy.deepcopy([o for o in s0['objects'] if o.get('name')==name][0])
 def tpl(t,name,pos,comp=None,i=None,rot=None,more=None):
@@ -155,6 +164,9 @@ for fill, count in [('TrainFillFuel', 400), ('TrainFillFood', 440)]:
     if os.path.exists(src):
         d = json.load(open(src))
         d['itemsList'][0]['collectablesItemCount']['count'] = count
-        open('content/assets/%sLong.json' % fill, 'w').write(json.dumps(d, indent=2) + '\n')
+        write('content/assets/%sLong.json' % fill, json.dumps(d, indent=2) + '\n')
 out={'name':'Scene_1','objects':objects}
-open('content/scenes/Scene_1.json','w').write(json.dumps(out,indent=1,ensure_ascii=False)+'\n')
+write('content/scenes/Scene_1.json', json.dumps(out,indent=1,ensure_ascii=False)+'\n')
+if stale:
+    print('second_level: not what scripts/second_level.py writes (run it again): ' + ', '.join(stale), file=sys.stderr)
+    sys.exit(1)

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 echo "== format check"
 scripts/format.sh --check
+echo "== the second level is what scripts/second_level.py writes from the first"
+python3 scripts/second_level.py --check
 echo "== include graph"
 python3 scripts/include_graph.py --quiet --strict
 jobs=${RH_JOBS:-$(nproc)}
