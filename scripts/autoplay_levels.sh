@@ -2,9 +2,11 @@
 # The levels played in a row by the autoplay bot from a fresh data folder, as a new player meets them: the
 # first level must be won (its level-complete button pressed, the next level loaded) within LIMIT simulated
 # hours (default 4), and the next level is then played on for PLAY_ON simulated hours (default 1). Prints
-# the simulated minutes the first level took and what the next level started with (scene, survivors, craft
-# levels, train storage), and fails on a failed command, an error line in the log, a broken camp invariant
-# (checked after every tick), a level not won in time, or a next level that did not start.
+# the simulated minutes the first level took, what the next level started with (scene, survivors, craft
+# levels, train storage) and the minutes the next level took to win (when it was won), and fails on a
+# failed command, an error line in the log, a broken camp invariant (checked after every tick: among them
+# a survivor held with work it cannot reach, or a job waiting while its work can be reached, for more than
+# a simulated minute), a level not won in time, or a next level that did not start.
 #
 #   scripts/autoplay_levels.sh [LIMIT-HOURS [PLAY-ON-HOURS]]
 #
@@ -56,6 +58,14 @@ ask() {
         printf '%s\n' "$line" >>"$log"
         case "$line" in
         *"bot: now playing "*) ended_line=$line ;;
+        *"bot: "*" won after "*" s of this run")
+            # "bot: Scene_1 won after 125 s of this run": the second level's win, in seconds of the run
+            if [ -n "$ended_line" ] && [ -z "$next_won_at" ]; then
+                local after=${line##* won after }
+                after=${after%% s of this run}
+                next_won_at=$(python3 -c 'import sys; print(int(float(sys.argv[1]) + float(sys.argv[2])))' "$played" "$after")
+            fi
+            ;;
         esac
         if [[ "$line" == $pattern ]]; then
             last=$line
@@ -125,6 +135,7 @@ ask_json() {
 
 status=0
 ended_line=""
+next_won_at=""
 ask "check on" '{"breakCount"*' >/dev/null
 first_scene=""
 played=0
@@ -145,6 +156,7 @@ m = re.search(r"now playing (\S+) \((\S+) ended after ([0-9.e+]+) s", line)
 print("%.1f %s %s" % ((played - chunk + float(m.group(3))) / 60.0, m.group(2), m.group(1)))' \
         "$ended_line" "$played" "$last_chunk")
     read -r won_minutes first_scene next_scene <<<"$minutes"
+    next_started_at=$(python3 -c 'import sys; print(float(sys.argv[1]) * 60)' "$won_minutes")
     echo "autoplay_levels: $first_scene won after $won_minutes simulated minutes; now in $next_scene"
     camp=$(ask_json camp)
     python3 -c '
@@ -160,6 +172,12 @@ for s in camp["storages"]:
         play_chunk
     done
     echo "autoplay_levels: $next_scene played on for $play_on_hours simulated hour(s)"
+    if [ -n "$next_won_at" ]; then
+        python3 -c 'import sys; print("autoplay_levels: %s won after %.1f simulated minutes" % (sys.argv[1], (float(sys.argv[2]) - float(sys.argv[3])) / 60))' \
+            "$next_scene" "$next_won_at" "$next_started_at"
+    else
+        echo "autoplay_levels: $next_scene was not won in its $play_on_hours simulated hour(s)"
+    fi
 fi
 stop_runner
 if [ "$breaks" -ne 0 ]; then

@@ -1,6 +1,7 @@
 #include "app/runner/AutoplayBot.h"
 
 #include "app/runner/AutoplayExpeditions.h"
+#include "app/runner/BotQueries.h"
 #include "app/runner/CampPolicies.h"
 #include "app/runner/EconomyCommands.h"
 #include "app/runner/GoalPolicies.h"
@@ -117,6 +118,7 @@ void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
     double nextReport = kReport;
     // Counted here: a level that ends loads the next scene, whose clock may start again.
     double played = 0;
+    bool won = bot::LevelCompleteShown();
     while (played < seconds) {
         // The lesson first, answered as quickly as a player reads a tip; then free play.
         const bool lesson = LessonPlaying();
@@ -129,6 +131,11 @@ void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
             out << stamp() << "bot: now playing " << now << " (" << scene << " ended after "
                 << FormatGeneral(played) << " s of this run)\n";
             scene = now;
+            won = bot::LevelCompleteShown();
+        } else if (!won && bot::LevelCompleteShown()) {
+            won = true;
+            out << stamp() << "bot: " << scene << " won after " << FormatGeneral(played)
+                << " s of this run\n";
         }
         const bool goOn = !watch || watch(played);
         if (played + 1e-9 >= nextReport || played >= seconds || !goOn) {

@@ -14,6 +14,7 @@
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
+#include "ui/UI.h"
 
 #include <algorithm>
 
@@ -43,6 +44,12 @@ bool IsFilling(const ItemImprovement& item) {
 }
 
 } // namespace
+
+bool LevelCompleteShown() {
+    UI* hub = SharedService<UI>();
+    GameObject* panel = hub ? hub->endGamePanel.Get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
 
 bool AnyCraftRunning(const Main& m) {
     for (auto& ref : m.craftObjectsList) {

@@ -17,6 +17,8 @@ using Amounts = std::map<ResourceType, float>;
 
 // Some craft item is being built, fetched for or assembled.
 bool AnyCraftRunning(const Main& m);
+// The level-complete panel shows: the level is won (its button may be pressed later).
+bool LevelCompleteShown();
 // The item's craft type, none without an asset.
 ResourceType CraftTypeOf(const ItemImprovement& item);
 // Its next level exists (the level count, or the "Level N" models, allow it).

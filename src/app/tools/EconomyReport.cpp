@@ -1,6 +1,7 @@
 #include "app/tools/EconomyReport.h"
 
 #include "app/runner/AutoplayBot.h"
+#include "app/runner/BotQueries.h"
 #include "app/tools/SvgPlot.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
@@ -9,7 +10,6 @@
 #include "platform/reflect/Enum.h"
 #include "platform/scene/GameObject.h"
 #include "survivors/AbstractResourceCollector.h"
-#include "ui/UI.h"
 
 #include <algorithm>
 #include <fstream>
@@ -23,12 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kSampleEvery = 10; // simulated seconds between two samples of the stock
-
-bool LevelWon() {
-    UI* hub = SharedService<UI>();
-    GameObject* panel = hub ? hub->endGamePanel.Get() : nullptr;
-    return panel && panel->activeInHierarchy();
-}
 
 LevelRun::Sample TakeSample(Main& m, double t) {
     LevelRun::Sample s;
@@ -138,7 +132,7 @@ std::optional<LevelRun> PlayLevelForReport(const RunOptions& base, const ReportO
                 if (!m)
                     return false;
                 crafts.Look(*m, played, run.crafts);
-                const bool won = LevelWon();
+                const bool won = bot::LevelCompleteShown();
                 if (played + 1e-9 >= nextSample || won) {
                     run.samples.push_back(TakeSample(*m, played));
                     nextSample += kSampleEvery;
