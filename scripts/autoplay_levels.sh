@@ -16,7 +16,7 @@
 # RH_AUTOPLAY_RELOADS=N quits the game N times at random moments of the run (each chunk of play then has a
 # random length) and starts it again on the same data folder, as a player closing and reopening it does:
 # the camp goes on from what was saved on quitting, and must still win. RH_AUTOPLAY_SEED seeds the game and
-# the choice of moments (default 1).
+# the choice of moments (default 1). RH_AUTOPLAY_UNTIL_WON=1 ends the next level's play at its win.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 limit_hours=${1:-4}
@@ -170,8 +170,9 @@ for s in camp["storages"]:
     play_on=$((played + play_on_hours * 3600))
     while [ "$played" -lt "$play_on" ]; do
         play_chunk
+        [ -n "$next_won_at" ] && [ "${RH_AUTOPLAY_UNTIL_WON:-0}" = 1 ] && break
     done
-    echo "autoplay_levels: $next_scene played on for $play_on_hours simulated hour(s)"
+    echo "autoplay_levels: $next_scene played on for $(((played - ${next_started_at%.*}) / 60)) simulated minute(s)"
     if [ -n "$next_won_at" ]; then
         python3 -c 'import sys; print("autoplay_levels: %s won after %.1f simulated minutes" % (sys.argv[1], (float(sys.argv[2]) - float(sys.argv[3])) / 60))' \
             "$next_scene" "$next_won_at" "$next_started_at"
