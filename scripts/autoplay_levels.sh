@@ -41,8 +41,11 @@ echo "autoplay_levels: $exe, data $data (log: $log)"
 seed=${RH_AUTOPLAY_SEED:-1}
 reloads=${RH_AUTOPLAY_RELOADS:-0}
 RANDOM=$seed
+# The runner starts in the first level; started again, it starts where a player's game does, in the
+# loader, which goes on to the level the camp was saved in.
 start_runner() {
-    coproc RUNNER { exec "$exe" --seed "$seed" --data-dir "$data" 2>>"$log"; }
+    local scene=${1:-Scene_0}
+    coproc RUNNER { exec "$exe" --seed "$seed" --data-dir "$data" --scene "$scene" 2>>"$log"; }
     pid=$RUNNER_PID
     in=${RUNNER[1]}
     out=${RUNNER[0]}
@@ -89,14 +92,15 @@ stop_runner() {
         status=1
     }
 }
-# The moments to quit and start again, as chunk numbers at random (a chunk is 155 s on average): half of
-# them in the first level's first 40 minutes or so, the others in the next level's play.
+# The moments to quit and start again, as chunk numbers at random (a chunk is 155 s on average, the first
+# level about ten of them): half of them in the first level's first 25 minutes or so, the others in the
+# next level's first 50 minutes.
 declare -A reload_at=()
 for ((i = 0; i < reloads; i++)); do
     if ((i % 2 == 0)); then
-        reload_at[$((RANDOM % 15 + 1))]=1
+        reload_at[$((RANDOM % 10 + 1))]=1
     else
-        reload_at[$((RANDOM % (play_on_hours * 3600 / 155) + 16))]=1
+        reload_at[$((RANDOM % 20 + 14))]=1
     fi
 done
 chunks_played=0
@@ -111,7 +115,9 @@ play_chunk() {
     if [ -n "${reload_at[$chunks_played]:-}" ]; then
         stop_runner
         echo "autoplay_levels: quit and started again after $played simulated seconds" | tee -a "$log"
-        start_runner
+        start_runner "Loading Scene"
+        # The loader's first frames load the level (the bot would tell it as a level that ended).
+        printf 'advance 2\n' >&"$in"
         ask "check on" '{"breakCount"*' >/dev/null
         # Quit between the press of the level-complete button and the next level's first frame: the
         # game says so in its log, and starts again in the next level.
