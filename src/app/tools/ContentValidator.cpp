@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/LocalizedText.h"
 #include "sources/AbstractResourceProducer.h"
+#include "sources/PalleteResourceProducer.h"
 #include "survivors/HumanCraft.h"
 
 #include <algorithm>
@@ -289,7 +290,10 @@ private:
                                        "the craft panel's description");
                             }
                     }
-                if (auto* loot = dynamic_cast<ILootContainer*>(comp))
+                // A pallet is a container only to the tap handler: nobody ever opens it, so it
+                // carries no opening tags.
+                if (auto* loot = dynamic_cast<ILootContainer*>(comp);
+                    loot && !dynamic_cast<PalleteResourceProducer*>(comp))
                     if (IScriptableObjectData* data = loot->GetSOData())
                         CheckTags(unit, *obj, *data, c->type() ? c->type()->name.c_str() : "loot container",
                                   {{"HackCollectorsCount", "float"}, {"OpenTime", "float"}}, "opening it");
