@@ -1,5 +1,6 @@
 #include "bonuses/AdsHandler.h"
 
+#include "analytics/AnalyticsEventReporter.h"
 #include "bonuses/AirdropPanelUI.h"
 #include "bonuses/AirdropResource.h"
 #include "core/MainRefs.inl"
@@ -17,6 +18,8 @@
 #include "platform/services/Random.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UI.h"
 
@@ -52,17 +55,20 @@ void AdsHandler::Start() {
     speedMultiplierTimer.OnTimerReached.Add(self, [this] { StartSpeedBtnDelayTimer(); });
     speedBtnEnableDelayTimer.OnTimerReached.Add(self, [this] { SetSpeedBtnEnableOnStart(); });
     inviteBtnEnableDelayTimer.OnTimerReached.Add(self, [this] { SetInviteHumanBtnEnableOnStart(); });
+    goldenDropDelayTimer.OnTimerReached.Add(self, [this] { SetGoldenDropBtnEnableOnStart(); });
     if (Main* m = Get<Main>())
         workbench = RefTo(m->GetCraftItemImprovement(ResourceType::workbench));
     if (ItemImprovement* w = workbench.Get(); w && w->level == 0) {
         w->OnAssemblingComplete.Add(self, [this] {
             SetInviteHumanBtnEnableOnStart();
             SetSpeedBtnEnableOnStart();
+            SetGoldenDropBtnEnableOnStart();
         });
         workbenchHooked_ = workbench;
     }
     SetInviteHumanBtnEnableOnStart();
     SetSpeedBtnEnableOnStart();
+    SetGoldenDropBtnEnableOnStart();
     inviteHumanTimer.OnTimerReached.Add(self, [this] { SetInviteHumanBtnEnableOnStart(); });
     speedMultiplierTimer.OnTimerReached.Add(self, [this] { EndSpeedBonus(); });
     SetDurationText();
@@ -71,6 +77,44 @@ void AdsHandler::Start() {
         airPlaneDefaultPos = plane->transform().position();
     SetAirPlaneCollider(false);
     StartRoutine(LaunchAirPlane());
+    StartRoutine(BounceButtons());
+}
+
+void AdsHandler::ReportBonus(const std::string& name) {
+    if (AnalyticsEventReporter* r = Get<AnalyticsEventReporter>())
+        r->OnBonusActivate(name, 0);
+}
+
+void AdsHandler::ReportDrop(const std::string& type, DropType action, float bm, float food, float parts,
+                            float fuel) {
+    if (AnalyticsEventReporter* r = Get<AnalyticsEventReporter>())
+        r->SendResourceDropInfo(type, action, bm, food, parts, fuel);
+}
+
+// Each offered button hops up and down twice, then all rest a while.
+Routine AdsHandler::BounceButtons() {
+    for (;;) {
+        std::vector<std::pair<Ref<RectTransform>, float>> hopping;
+        for (const Ref<Button>* b : {&inviteHumanBtn, &speedMultiplierBtn, &goldenDropBtn})
+            if (Button* button = b->Get();
+                button && button->IsInteractable() && button->gameObject().activeInHierarchy())
+                if (auto* rect = button->gameObject().GetComponent<RectTransform>())
+                    hopping.emplace_back(rect->RefAs<RectTransform>(), rect->anchoredPosition.y);
+        for (int leg = 0; leg < kBounceLegs && !hopping.empty(); ++leg) {
+            const bool up = leg % 2 == 0;
+            for (double t = 0; t < kBounceLeg; t += Time::DeltaTime()) {
+                const float k = static_cast<float>(t / kBounceLeg);
+                for (auto& [rect, rest] : hopping)
+                    if (RectTransform* r = rect.Get())
+                        r->anchoredPosition.y = rest + kBounceHeight * (up ? k : 1 - k);
+                co_await WaitFrame();
+            }
+            for (auto& [rect, rest] : hopping)
+                if (RectTransform* r = rect.Get())
+                    r->anchoredPosition.y = rest + (up ? kBounceHeight : 0);
+        }
+        co_await Wait(kBouncePause);
+    }
 }
 
 std::vector<IAirdropExtension*> AdsHandler::Airdrops() const {
@@ -111,9 +155,13 @@ Routine AdsHandler::LaunchAirPlane() {
             flying_ = true;
             flightTime_ = 0;
             SetAirPlaneCollider(true);
+            ReportDrop("plane", DropType::appearance, 0, 0, 0, 0);
         }
         waitEnd_ = Time::GameTime() + airPlaneInterval;
         co_await WaitUntil([this] { return callNow_ || Time::GameTime() >= waitEnd_; });
+        if (GameObject* plane = airPlane.Get();
+            plane && Vector3::Distance(plane->transform().position(), dropResourceTargetPoint) < 0.01f)
+            ReportDrop("plane", DropType::hide, 0, 0, 0, 0);
     }
 }
 
@@ -170,12 +218,14 @@ void AdsHandler::SetAirdropActive() {
     crate->SetActive(true);
     if (Rigidbody* body = crate->GetComponent<Rigidbody>())
         body->isKinematic = false;
-    fallingSince_ = Time::GameTime();
+    if (auto* ordinary = crate->GetComponent<AirdropResource>())
+        ordinary->droppedAt = Time::GameTime();
+    ReportBonus("airdrop");
     if (Main* m = Get<Main>(); m && airDropPoint)
         m->AlignCameraOnTarget(airDropPoint->transform().position(), true, true);
 }
 
-GameObject* AdsHandler::CreateAirDrop(const TemplateRef& tpl, bool) {
+GameObject* AdsHandler::CreateAirDrop(const TemplateRef& tpl, bool golden) {
     if (!tpl)
         return nullptr;
     const Vector3 point = airDropPoint ? airDropPoint->transform().position() : Vector3::zero();
@@ -190,8 +240,14 @@ GameObject* AdsHandler::CreateAirDrop(const TemplateRef& tpl, bool) {
     if (auto* ordinary = dynamic_cast<AirdropResource*>(extension))
         for (ResourceType type : kCrateTypes)
             ordinary->SetResourceCount(type, CalculateAirdropResource(type));
+    if (auto* dropped = dynamic_cast<AirdropResource*>(extension))
+        dropped->droppedAt = Time::GameTime();
     if (extension)
         airdropsList.push_back(RefTo(extension));
+    if (!golden && extension)
+        ReportDrop("plane", DropType::tap, extension->GetMaxResourceCount(ResourceType::buildingMaterial), 0,
+                   extension->GetMaxResourceCount(ResourceType::parts),
+                   extension->GetMaxResourceCount(ResourceType::fuel));
     return crate;
 }
 
@@ -220,7 +276,7 @@ void AdsHandler::RescueLostCrates() {
             continue;
         const Vector3 p = crate->GetTransform().position();
         const bool fellThrough = p.y < kLostBelow;
-        if (!fellThrough && now - fallingSince_ < kLandingLimit)
+        if (!fellThrough && now - ordinary->droppedAt < kLandingLimit)
             continue;
         Log::Warning("AdsHandler: a supply crate " +
                      std::string(fellThrough ? "fell through the ground" : "did not come to rest") +
@@ -260,12 +316,14 @@ void AdsHandler::FixedUpdate() {
     }
     inviteBtnEnableDelayTimer.TimerUpdate();
     speedBtnEnableDelayTimer.TimerUpdate();
+    goldenDropDelayTimer.TimerUpdate();
+    RemoveLeavingHelpers();
     RescueLostCrates();
     if (airdropPanel)
         ShowAirdropsResources();
 }
 
-void AdsHandler::CreateAirdropPanel(bool, bool) {
+void AdsHandler::CreateAirdropPanel(bool landed, bool sendAnalytics) {
     if (GameObject* old = airdropPanel.Get())
         scene().Destroy(old);
     airdropPanel.Reset();
@@ -294,6 +352,10 @@ void AdsHandler::CreateAirdropPanel(bool, bool) {
     if (auto* view = panel->GetComponent<AirdropPanelUI>())
         view->SetCollectings(sums[0], sums[1], sums[2], sums[3]);
     ShowAirdropsResources();
+    if (!landed && sendAnalytics)
+        ReportDrop("plane", DropType::watch, last->GetResourceCount(ResourceType::buildingMaterial),
+                   last->GetResourceCount(ResourceType::food), last->GetResourceCount(ResourceType::parts),
+                   last->GetResourceCount(ResourceType::fuel));
 }
 
 void AdsHandler::ShowAirdropsResources() {

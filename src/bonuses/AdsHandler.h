@@ -7,12 +7,18 @@
 #include "platform/math/Vector3.h"
 #include "platform/routines/Routine.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace rh {
 
 class AbstractResourceCollector;
 class Button;
+class CollectResourceTask;
+struct CollectablesItemCount;
+enum class DropType : std::int32_t;
 class IAirdropExtension;
 class ItemImprovement;
 class Text;
@@ -30,6 +36,14 @@ public:
 
     static constexpr float delayTime = 300; // the cooldown after each bonus
     static constexpr int kMostSurvivors = 50;
+    static constexpr const char* kGoldenDropPanelName = "Choose Airdrop Panel";
+    static constexpr float kLeavePriority = 100; // above every craft job
+
+    // The attention bounce of the offered buttons: four legs of this length and height, then a pause.
+    static constexpr float kBounceLeg = 0.2f;
+    static constexpr float kBounceHeight = 20.0f;
+    static constexpr int kBounceLegs = 4;
+    static constexpr float kBouncePause = 5.0f;
 
     Ref<Button> inviteHumanBtn;
     Ref<Button> speedMultiplierBtn;
@@ -62,6 +76,12 @@ public:
     Vector2 minMaxStorageCapacity{0.2f, 0.4f};
     Ref<GameObject> airDropPoint;
 
+    // The golden drop: its button opens the chooser; one call a cooldown.
+    Ref<Button> goldenDropBtn;
+    TemplateRef goldenDropPanelPrefab;
+    Timer goldenDropDelayTimer{TimerMode::counterFixedUpdate, false};
+    bool isGoldenDropEnable = false;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
@@ -81,6 +101,10 @@ public:
     void UpdateButtonsVisibility();
     void OnLocalizeEvent();
     int InviteCount() const;
+    void OnClickGoldenDropBtn();
+    void SetGoldenDropBtnEnableOnStart();
+    // A chooser button called `drop`: the golden button waits its cooldown.
+    void OnGoldenDropCalled(const CollectablesItemCount& drop);
 
     // A tap on the aircraft: one crate per flight.
     void OnClickAirdropBtn();
@@ -118,11 +142,15 @@ public:
         v("minMaxStorageCapacity", &AdsHandler::minMaxStorageCapacity);
         v("airDropPoint", &AdsHandler::airDropPoint);
         v("airPlaneDefaultPos", &AdsHandler::airPlaneDefaultPos, kFieldRuntime);
+        v("goldenDropBtn", &AdsHandler::goldenDropBtn);
+        v("goldenDropPanelPrefab", &AdsHandler::goldenDropPanelPrefab);
+        v("isGoldenDropEnable", &AdsHandler::isGoldenDropEnable, kFieldRuntime);
     }
 
     template <class B> static void Methods(B& b) {
         b("OnClickInviteHumanBtn", &AdsHandler::OnClickInviteHumanBtn);
         b("OnClickSpeedBtn", &AdsHandler::OnClickSpeedBtn);
+        b("OnClickGoldenDropBtn", &AdsHandler::OnClickGoldenDropBtn);
     }
 
 private:
@@ -136,6 +164,13 @@ private:
     // Crates that fell through the ground or lie where nobody can walk are put at the drop point.
     void RescueLostCrates();
     Vector3 DropPointOnMesh() const;
+    Routine BounceButtons();
+    // The helpers who have set out leave the camp's survivors.
+    void RemoveLeavingHelpers();
+    // What a helper who goes still holds: its booking, its portions and its load stay in the camp.
+    void HandOverWork(AbstractResourceCollector& helper);
+    void ReportBonus(const std::string& name);
+    void ReportDrop(const std::string& type, DropType action, float bm, float food, float parts, float fuel);
 
     bool flying_ = false;
     bool tappable_ = false;
@@ -144,7 +179,7 @@ private:
     double waitEnd_ = 0;
     Ref<GameObject> fallingCrate_;
     Ref<ItemImprovement> workbenchHooked_;
-    double fallingSince_ = 0;
+    std::shared_ptr<CollectResourceTask> leaveTask_;
 };
 
 } // namespace rh

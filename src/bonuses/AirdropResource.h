@@ -12,6 +12,7 @@ class AirdropResource : public CreatableResource, public IAirdropExtension {
 public:
     bool isPlaySound = true;
     bool isLanded = false;
+    double droppedAt = 0; // game time it was let fall
 
     void SetID(const std::string&) override {}
     std::string GetID() const override { return "0"; }

@@ -1,15 +1,19 @@
 // The two bonus actions of AdsHandler: inviting a group of helpers for a while, and doubling the camp's
 // pace for a while, each followed by a cooldown.
+#include "analytics/AnalyticsEvent.h"
 #include "bonuses/AdsHandler.h"
 #include "core/ICampSaver.h"
 #include "core/world/Main.h"
+#include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "platform/io/Log.h"
+#include "platform/reflect/Enum.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/ServiceLocator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "sources/AbstractResourceProducer.h"
 #include "survivors/AbstractResourceCollector.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCollector.h"
@@ -56,6 +60,8 @@ void AdsHandler::UpdateButtonsVisibility() {
         b->gameObject().SetActive(isInviteEnable);
     if (Button* b = speedMultiplierBtn.Get())
         b->gameObject().SetActive(isSpeedMultiplierEnable);
+    if (Button* b = goldenDropBtn.Get())
+        b->gameObject().SetActive(isGoldenDropEnable);
 }
 
 void AdsHandler::SetDurationText() {
@@ -118,6 +124,7 @@ void AdsHandler::InviteHuman() {
             last = spawned;
         }
     SetInviteHumanBtnEnable();
+    ReportBonus("invite");
     if (last)
         m->AlignCameraOnTarget(last->transform().position(), true, true);
 }
@@ -132,24 +139,61 @@ void AdsHandler::SetInviteHumanBtnEnable() {
 
 void AdsHandler::CreateCollectorMovingTask() {
     GameObject* point = scene().Find("PersSpawnPoint");
-    Main* m = Get<Main>();
     auto task = std::make_shared<CollectResourceTask>();
     task->collectorActionType = CollectorActionType::move;
+    // Before any other work: a helper that finishes its trip goes, rather than taking up another.
+    task->priority = kLeavePriority;
     if (point)
         task->target = point->ref();
     task->needCollectorsList = invitedHumansList;
     task->needCollectorsCount = static_cast<int>(invitedHumansList.size());
     task->OnReachedDestination.Add(RefAs<AdsHandler>(),
                                    [this](AbstractResourceCollector* c) { DestroyInvitedCollector(c); });
+    // A helper carrying a load delivers it first: it stays one of the camp's survivors (its load counted
+    // with the camp's) until it is on its way out.
     for (auto& r : invitedHumansList)
-        if (AbstractResourceCollector* c = r.Get()) {
-            if (auto* human = dynamic_cast<HumanCollector*>(c))
-                human->isNeedReturnCollectTasks = true;
-            if (m)
-                m->RemoveCollectorFromList(c);
-        }
+        if (auto* human = dynamic_cast<HumanCollector*>(r.Get()))
+            human->isNeedReturnCollectTasks = true;
+    leaveTask_ = task;
     if (ResourceManager* rm = Get<ResourceManager>())
         rm->CreateMoveTask(task);
+    RemoveLeavingHelpers();
+}
+
+void AdsHandler::RemoveLeavingHelpers() {
+    Main* m = Get<Main>();
+    if (!m || !leaveTask_)
+        return;
+    for (auto& r : invitedHumansList)
+        if (AbstractResourceCollector* c = r.Get(); c && leaveTask_->HasCollector(c))
+            m->RemoveCollectorFromList(c);
+}
+
+void AdsHandler::HandOverWork(AbstractResourceCollector& helper) {
+    Main* m = Get<Main>();
+    if (AbstractResourceProducer* source = helper.resourceProducer.Get())
+        source->ReleaseReservation(helper);
+    if (helper.managerParams && helper.managerParams->collectResourceTask &&
+        helper.managerParams->collectResourceTask != leaveTask_)
+        if (ResourceManager* rm = Get<ResourceManager>())
+            rm->ReturnPortionsWithoutSource(helper);
+    const float carried = helper.backpackCollectedCount;
+    if (carried <= 0 || !m)
+        return;
+    // Never lost with the helper: the load goes to the storage of its kind.
+    const ResourceType type = helper.backpackCollectedResource;
+    AbstractStorage* storage = m->GetStorageWithThisResource(type);
+    if (storage) {
+        storage->ReceiveResource(type, carried, false);
+        if (ICampSaver* saver = m->GetCampSaver())
+            saver->RemoveResourceFromBackpack(type, carried);
+        helper.backpackCollectedCount = 0;
+        Log::Warning("AdsHandler: a leaving helper still carried " + std::to_string(carried) + " " +
+                     EnumName(type) + "; it was put in " + storage->gameObject().name());
+    } else {
+        Log::Error("AdsHandler: a leaving helper carried " + std::to_string(carried) + " " + EnumName(type) +
+                   " that no storage keeps");
+    }
 }
 
 void AdsHandler::DestroyInvitedCollector(AbstractResourceCollector* collector) {
@@ -157,9 +201,14 @@ void AdsHandler::DestroyInvitedCollector(AbstractResourceCollector* collector) {
         return;
     std::erase_if(invitedHumansList,
                   [&](const Ref<AbstractResourceCollector>& r) { return !r.Get() || r.Get() == collector; });
+    HandOverWork(*collector);
+    if (Main* m = Get<Main>())
+        m->RemoveCollectorFromList(collector);
     scene().Destroy(&collector->gameObject());
-    if (invitedHumansList.empty())
+    if (invitedHumansList.empty()) {
+        leaveTask_.reset();
         SetInviteHumanBtnEnableOnStart();
+    }
 }
 
 // ---- Speed -------------------------------------------------------------------------------------------
@@ -195,6 +244,7 @@ void AdsHandler::SetSpeedMultiplier() {
     for (auto& r : m->craftObjectsList)
         if (ItemImprovement* item = r.Get(); item && item->craftTimer.isTimerActive())
             item->ChangeAssemblingTime(item->craftTimer.GetRemainSeconds() * 0.5f);
+    ReportBonus("speed");
     ApplySpeedToSurvivors();
 }
 
@@ -215,6 +265,42 @@ void AdsHandler::EndSpeedBonus() {
     if (Main* m = Get<Main>())
         m->speedMultiplayer = 1;
     ApplySpeedToSurvivors();
+}
+
+// ---- Golden drop -------------------------------------------------------------------------------------
+
+void AdsHandler::SetGoldenDropBtnEnableOnStart() {
+    if (goldenDropDelayTimer.isTimerActive())
+        return;
+    isGoldenDropEnable = OffersBonuses() && goldenDropPanelPrefab;
+    if (Button* b = goldenDropBtn.Get())
+        b->SetInteractable(isGoldenDropEnable);
+    UpdateButtonsVisibility();
+}
+
+void AdsHandler::OnClickGoldenDropBtn() {
+    UI* hub = Get<UI>();
+    if (!isGoldenDropEnable || !hub)
+        return;
+    // One chooser at a time.
+    if (GameObject* popups = hub->popupFolder.Get())
+        for (GameObject* open : popups->Children())
+            if (open->name() == kGoldenDropPanelName)
+                return;
+    GameObject* panel =
+        hub->CreateCraftPanelUI(goldenDropPanelPrefab, &gameObject(), nullptr, hub->popupFolder.Get());
+    if (panel)
+        panel->SetName(kGoldenDropPanelName);
+}
+
+void AdsHandler::OnGoldenDropCalled(const CollectablesItemCount& drop) {
+    goldenDropDelayTimer.StartTimer(delayTime, 1);
+    isGoldenDropEnable = false;
+    UpdateButtonsVisibility();
+    ReportDrop("golden", DropType::call, drop.resourceType == ResourceType::buildingMaterial ? drop.count : 0,
+               drop.resourceType == ResourceType::food ? drop.count : 0,
+               drop.resourceType == ResourceType::parts ? drop.count : 0,
+               drop.resourceType == ResourceType::fuel ? drop.count : 0);
 }
 
 void AdsHandler::OnLocalizeEvent() {

@@ -4,6 +4,8 @@
 #include "bonuses/AirPlane.h"
 #include "bonuses/AirdropPanelUI.h"
 #include "bonuses/AirdropResource.h"
+#include "bonuses/GoldenAirdropBtn.h"
+#include "bonuses/GoldenAirdropResource.h"
 #include "bonuses/GoldenDropHandler.h"
 #include "economy/ItemImprovement.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -21,6 +23,9 @@ void RegisterBonusTypes() {
     r.RegisterComponent<AirPlane>("AirPlane");
     r.RegisterComponent<AirdropResource>("AirdropResource");
     r.RegisterComponent<AirdropPanelUI>("AirdropPanelUI");
+    r.RegisterComponent<GoldenAirdropResource>("GoldenAirdropResource");
+    r.RegisterComponent<GoldenAirdropBtn>("GoldenAirdropBtn");
+    r.RegisterComponent<GoldenDropPanel>("GoldenDropPanel");
 }
 
 } // namespace rh

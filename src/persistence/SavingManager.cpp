@@ -1,6 +1,7 @@
 #include "persistence/SavingManager.h"
 
 #include "audio/SoundMusic.h"
+#include "bonuses/GoldenDropHandler.h"
 #include "core/ExtensionClasses.h"
 #include "core/IIDExtention.h"
 #include "core/Logger.h"
@@ -494,10 +495,23 @@ Routine SavingManager::RecoverTransportsRoutine() {
 }
 
 void SavingManager::RecoverGoldenDrops() {
-    // Golden drops are not placed by this build; their records stay in the save until they are.
-    if (!savingData.airdropDatasList.empty())
-        Log::Info("SavingManager: " + std::to_string(savingData.airdropDatasList.size()) +
-                  " stored golden drops are kept");
+    GoldenDropHandler* handler = Get<GoldenDropHandler>();
+    if (!handler) {
+        if (!savingData.airdropDatasList.empty())
+            Log::Error("SavingManager: the level has no GoldenDropHandler; " +
+                       std::to_string(savingData.airdropDatasList.size()) +
+                       " stored golden drops stay in the save unplaced");
+        return;
+    }
+    for (const auto& data : savingData.airdropDatasList) {
+        if (!data)
+            continue;
+        AirdropData drop = *data;
+        drop.count =
+            StoredValues::Amount(drop.count, "a stored golden drop of " + EnumName(drop.resourceType));
+        if (drop.count > 0)
+            handler->RestoreGoldenDrop(drop);
+    }
 }
 
 void SavingManager::SpawnCollectorsOnFirstStart() {
@@ -729,8 +743,12 @@ void SavingManager::CollectParams() {
             savingData.transportStatesList.push_back(std::move(state));
         }
     }
-    // The golden drops have no live objects in this build: what was loaded is written back unchanged
-    // rather than dropped.
+    // Without the handler (a level that has none) what was loaded is written back unchanged.
+    if (const GoldenDropHandler* handler = Get<GoldenDropHandler>()) {
+        savingData.airdropDatasList.clear();
+        for (const AirdropData& drop : handler->CollectGoldenDrops())
+            savingData.airdropDatasList.push_back(std::make_shared<AirdropData>(drop));
+    }
 
     if (Tutorial* t = Get<Tutorial>())
         savingData.tutorialStep = t->step;

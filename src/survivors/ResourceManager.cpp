@@ -325,8 +325,9 @@ void ResourceManager::CreateCollectResourceTask(AbstractResourceCollector* colle
             const bool named = !task->needCollectorsList.empty();
             const bool listed = std::any_of(task->needCollectorsList.begin(), task->needCollectorsList.end(),
                                             [&](const auto& r) { return r.Get() == collector; });
+            // A job for named survivors is nobody else's: the others look further down the list.
             if (named && !listed)
-                return;
+                continue;
             SetManagerParams(task, collector, CollectorActionType::move, true);
             collector->StartMovingTask();
             task->AddNewCollectorToList(collector);
@@ -502,6 +503,11 @@ bool ResourceManager::TryReturnUncollectedResourceTasks(
     task->RemoveCollector(collector);
     collector->isBusy = false;
     collector->requiredList.clear();
+    // Its last survivor gone, the job waits for another (to fetch the rest, or to assemble what was all
+    // delivered), or it would stand for ever.
+    if (task->CollectorsCount() == 0 && std::find(uncomplectedTasksList.begin(), uncomplectedTasksList.end(),
+                                                  task) == uncomplectedTasksList.end())
+        uncomplectedTasksList.push_back(task);
     return true;
 }
 

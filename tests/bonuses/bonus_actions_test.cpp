@@ -1,15 +1,14 @@
 // The invite and double-speed bonuses on the shipped first level: their buttons, captions, durations,
 // cooldowns, and the invited helpers leaving (and never coming back from the save).
-#include "../ui/FirstLevelTest.h"
+#include "../ui/LevelRunTest.h"
 #include "bonuses/AdsHandler.h"
 #include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "survivors/AbstractResourceCollector.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace rh::test {
 namespace {
@@ -17,13 +16,12 @@ namespace {
 constexpr const char* kInvite = "Canvas/BonusButtons/InviteButton";
 constexpr const char* kSpeed = "Canvas/BonusButtons/SpeedButton";
 
-class BonusRun : public FirstLevelTest {
+class BonusRun : public LevelRunTest {
 protected:
     void SetUp() override {
-        FirstLevelTest::SetUp();
+        LevelRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(Run("advance 1")) << err.str();
         ads = SharedService<AdsHandler>();
         ASSERT_NE(ads, nullptr);
     }
@@ -71,6 +69,22 @@ TEST_F(BonusRun, InvitedHelpersStayForTheirTimeThenLeaveAndTheButtonWaitsItsCool
     ASSERT_TRUE(Run("advance 200"));
     EXPECT_TRUE(Obj(kInvite)->activeSelf()) << "offered again 300 s after";
     EXPECT_TRUE(Obj(kInvite)->GetComponent<Button>()->IsInteractable());
+}
+
+TEST_F(BonusRun, AHelperWhoseInvitationEndsWhileCarryingDeliversTheLoadBeforeItLeaves) {
+    BuildWorkbench();
+    ASSERT_TRUE(Run(std::string("click \"") + kInvite + "\"")) << err.str();
+    ASSERT_EQ(ads->invitedHumansList.size(), 1u);
+    auto* helper = ads->invitedHumansList.front().Get();
+    // The camp fetches material into its yard; the helper with it.
+    ASSERT_TRUE(AdvanceUntil([&] { return helper->backpackCollectedCount > 0; }, 90, 0.1)) << "it carries";
+    const Ref<AbstractResourceCollector> watched = helper->RefAs<AbstractResourceCollector>();
+
+    ads->SetInviteHumanBtnEnableOnStart(); // what the end of the stay runs
+    EXPECT_EQ(Survivors(), 4) << "still one of the camp while it carries the camp's load";
+    ASSERT_TRUE(AdvanceUntil([&] { return !watched.Get(); }, 240, 0.5)) << "it leaves";
+    EXPECT_EQ(Survivors(), 3);
+    // The camp's checks after every tick (at the end of each test) find no load lost with it.
 }
 
 TEST_F(BonusRun, InvitedHelpersAreNotRestoredFromTheSave) {

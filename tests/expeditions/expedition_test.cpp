@@ -2,7 +2,7 @@
 // vehicles, the expedition panel, boarding, the drive out and back on the navigation mesh, the UTC wait
 // (also while the game is closed), the loot left on the vehicles, and the save.
 #include "../core/CampChecks.h"
-#include "../ui/FirstLevelTest.h"
+#include "../ui/LevelRunTest.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
 #include "expeditions/AbstractTransport.h"
@@ -16,18 +16,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace rh::test {
 namespace {
 
-class ExpeditionRun : public FirstLevelTest {
+class ExpeditionRun : public LevelRunTest {
 protected:
     void SetUp() override {
-        FirstLevelTest::SetUp();
+        LevelRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(Run("advance 1")) << err.str();
         ASSERT_NE(Manager(), nullptr);
         // The fuel depot is built in the camp before fuel can be kept, and so before anyone goes out.
         Comp<ItemImprovement>("Craft/Storages/FuelStorage")->level = 1;
@@ -50,15 +47,6 @@ protected:
             GiveStock(*Store(ResourceType::fuel), ResourceType::fuel, fuel);
         // The hub reads the button's state on its next frame.
         ASSERT_TRUE(Run("advance 0.1"));
-    }
-    // Advances in steps of `step` seconds until `done`, at most `limit` seconds; false when it never held.
-    bool AdvanceUntil(const std::function<bool()>& done, double limit, double step = 0.5) {
-        for (double t = 0; t < limit; t += step) {
-            if (done())
-                return true;
-            EXPECT_TRUE(Run("advance " + std::to_string(step))) << err.str();
-        }
-        return done();
     }
     int Seated() {
         int n = 0;

@@ -328,11 +328,29 @@ TEST_F(Scheduler, AHigherPriorityWaitingTaskIsOfferedFirstAndANamedMoveTaskSkips
     ASSERT_EQ(Manager().uncomplectedTasksList.size(), 2u);
     a->isBusy = false;
     Manager().TaskCompleted(a, nullptr);
-    EXPECT_FALSE(a->managerParams.has_value()) << "only the priority-2 task is offered, and it names B";
+    ASSERT_TRUE(a->managerParams.has_value()) << "the priority-2 task names B: A takes the next one";
+    EXPECT_EQ(a->managerParams->collectResourceTask, open);
     b->isBusy = false;
     Manager().TaskCompleted(b, nullptr);
     ASSERT_TRUE(b->managerParams.has_value());
     EXPECT_EQ(b->managerParams->collectResourceTask, named);
+}
+
+// A survivor told to hand its work back (a helper whose stay ended) when it unloads, and the job it was
+// the only one on: what it delivered is assembled by whoever comes next, not left standing.
+TEST_F(Scheduler, AJobWhoseLastSurvivorHandsItBackWaitsForTheNext) {
+    WriteContent("assets/Shed.json", R"({"type": "RequiredResourcesSO", "craftItem": "bedroom",
+        "itemsList": [{"collectablesItemCount": {"resourceType": "buildingMaterial", "count": 5}}],
+        "craftParams": {"craftTime": 1, "levelIncrement": 0}, "stopingDistance": 1.5, "collectorsCount": 1})");
+    LoadCamp(1, Source("Heap", "Heap", 0, 6),
+             R"(, {"name": "Shed", "position": [6, 0, -4], "components": [{"type": "SimpleCraftItem",
+                 "id": "shed", "level": 0, "SOData": "Shed"}]})");
+    auto* shed = At<ItemImprovement>("Craft/Shed");
+    auto task = CraftJob(*shed);
+    ASSERT_EQ(task->CollectorsCount(), 1);
+    ASSERT_TRUE(Manager().uncomplectedTasksList.empty()) << "staffed, it left the waiting list";
+    Person(1)->isNeedReturnCollectTasks = true;
+    EXPECT_TRUE(RunUntil([&] { return shed->level == 1; }, 60)) << "the shed is assembled";
 }
 
 } // namespace

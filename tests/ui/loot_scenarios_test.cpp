@@ -1,7 +1,7 @@
 // The loot panel on the first level, driven as a player would through the runner: a tap shows it, its
 // open button sends survivors, an opened car floats what it holds, a drag is no tap, and the texts follow
 // the language.
-#include "FirstLevelTest.h"
+#include "LevelRunTest.h"
 #include "platform/render/Camera.h"
 #include "sources/SmallLootContainer.h"
 #include "ui/UI.h"
@@ -13,14 +13,8 @@ namespace {
 
 constexpr const char* kPanel = "Canvas/TipsFolder/LootPanel(Clone)";
 
-class LootScenarios : public FirstLevelTest {
+class LootScenarios : public LevelRunTest {
 protected:
-    void SetUp() override {
-        FirstLevelTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(Run("advance 1")) << err.str();
-    }
     float SurvivorDistanceToCar() {
         const Vector3 car = Obj("World/Wrecked Car/LootPoint")->transform().position();
         float nearest = 1e9f;

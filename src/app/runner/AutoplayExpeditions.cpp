@@ -27,7 +27,7 @@ bool CampIsWorking(const Main& m) {
 
 } // namespace
 
-constexpr bool kInviteHelpers = false;
+constexpr bool kInviteHelpers = true;
 
 std::string AutoplayExpeditionsAndBonuses() {
     Main* m = SharedService<Main>();

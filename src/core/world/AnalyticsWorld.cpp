@@ -1,6 +1,8 @@
 #include "core/world/AnalyticsWorld.h"
 
 #include "analytics/MilestoneReporter.h"
+#include "bonuses/AdsHandler.h"
+#include "bonuses/IAirdropExtension.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
@@ -25,9 +27,15 @@ public:
         const AbstractStorage* s = m ? m->GetStorageWithThisResource(type) : nullptr;
         return s ? s->GetStorageFillingSpace(type) : 0.0f;
     }
-    // The supply drops have no list of their own in this build yet: none are counted.
-    int AirdropCount() const override { return 0; }
-    float LastAirdropMax(ResourceType) const override { return 0.0f; }
+    int AirdropCount() const override {
+        const AdsHandler* ads = SharedService<AdsHandler>();
+        return ads ? static_cast<int>(ads->Airdrops().size()) : 0;
+    }
+    float LastAirdropMax(ResourceType type) const override {
+        const AdsHandler* ads = SharedService<AdsHandler>();
+        IAirdropExtension* last = ads ? ads->lastAirdrop.Get() : nullptr;
+        return last ? last->GetMaxResourceCount(type) : 0.0f;
+    }
     int SurvivorCount() const override {
         const Main* m = SharedService<Main>();
         if (!m)
