@@ -35,6 +35,9 @@ for size in 540x960 1280x720; do
         scene1
         checkpoint-panel
         zombie
+        expedition-panel
+        airdrop-crate
+        golden-drop
     )
     for shot in "${shots[@]}"; do
         wanted "$shot" || continue
