@@ -2,11 +2,13 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sources/AbstractResourceProducer.h"
 #include "ui/FloatingPlacement.h"
 #include "ui/UI.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rh {
@@ -36,6 +38,7 @@ void AirdropPanelUI::SetCollectings(float bm, float parts, float food, float fue
     const float amounts[4] = {bm, parts, food, fuel};
     const auto fillers = Fillers();
     const auto bars = Bars();
+    FitShownRows({bm > 0, parts > 0, food > 0, fuel > 0});
     for (int i = 0; i < 4; ++i) {
         if (fillers[i])
             fillers[i]->SetActive(amounts[i] > 0);
@@ -45,6 +48,26 @@ void AirdropPanelUI::SetCollectings(float bm, float parts, float food, float fue
             maxCounts[i] = amounts[i];
     }
     ShowRemainResources(bm, parts, food, fuel);
+}
+
+void AirdropPanelUI::FitShownRows(const std::array<bool, 4>& shown) {
+    const auto fillers = Fillers();
+    auto* panel = gameObject().GetComponent<RectTransform>();
+    if (!layoutKept_) {
+        for (int i = 0; i < 4; ++i)
+            if (auto* row = fillers[i] ? fillers[i]->GetComponent<RectTransform>() : nullptr)
+                rowY_[i] = row->anchoredPosition.y;
+        height_ = panel ? panel->sizeDelta.y : 0;
+        layoutKept_ = true;
+    }
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        if (shown[i])
+            if (auto* row = fillers[i] ? fillers[i]->GetComponent<RectTransform>() : nullptr)
+                row->anchoredPosition.y = rowY_[n++];
+    const float step = rowY_[0] - rowY_[1];
+    if (panel && step > 0)
+        panel->sizeDelta.y = height_ - step * static_cast<float>(4 - std::max(n, 1));
 }
 
 void AirdropPanelUI::ShowRemainResources(float bm, float parts, float food, float fuel) {

@@ -48,6 +48,12 @@ private:
     std::array<GameObject*, 4> Fillers() const;
     std::array<Image*, 4> Bars() const;
     std::array<Text*, 4> Counts() const;
+    // The shown rows close up from the top and the panel takes only their height.
+    void FitShownRows(const std::array<bool, 4>& shown);
+
+    bool layoutKept_ = false;
+    std::array<float, 4> rowY_{}; // the rows' authored heights in the panel
+    float height_ = 0;            // the panel's authored height, for all four rows
 };
 
 } // namespace rh

@@ -87,6 +87,13 @@ TEST_F(BonusRun, AHelperWhoseInvitationEndsWhileCarryingDeliversTheLoadBeforeItL
     // The camp's checks after every tick (at the end of each test) find no load lost with it.
 }
 
+TEST_F(BonusRun, TheBotInvitesHelpersWhenOffered) {
+    BuildWorkbench();
+    ASSERT_TRUE(Run("autoplay 6")) << err.str();
+    EXPECT_NE(out.str().find("bot: invite 1 helpers"), std::string::npos) << out.str();
+    EXPECT_EQ(ads->invitedHumansList.size(), 1u);
+}
+
 TEST_F(BonusRun, InvitedHelpersAreNotRestoredFromTheSave) {
     BuildWorkbench();
     ASSERT_TRUE(Run(std::string("click \"") + kInvite + "\"")) << err.str();

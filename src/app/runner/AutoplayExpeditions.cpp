@@ -27,8 +27,6 @@ bool CampIsWorking(const Main& m) {
 
 } // namespace
 
-constexpr bool kInviteHelpers = true;
-
 std::string AutoplayExpeditionsAndBonuses() {
     Main* m = SharedService<Main>();
     if (!m)
@@ -38,9 +36,7 @@ std::string AutoplayExpeditionsAndBonuses() {
             ads->OnClickAirdropBtn();
             return "bot: tap the supply aircraft";
         }
-        // Not the invitation: helpers who leave while carrying can take a load with them and leave a craft
-        // waiting for it for ever; the bot keeps to what wins a level until that is mended.
-        if (kInviteHelpers && Offered(ads->inviteHumanBtn)) {
+        if (Offered(ads->inviteHumanBtn)) {
             ads->OnClickInviteHumanBtn();
             return "bot: invite " + std::to_string(ads->invitedHumansList.size()) + " helpers";
         }
