@@ -5,6 +5,7 @@
 #include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "survivors/AbstractResourceCollector.h"
 
@@ -85,6 +86,17 @@ TEST_F(BonusRun, AHelperWhoseInvitationEndsWhileCarryingDeliversTheLoadBeforeItL
     ASSERT_TRUE(AdvanceUntil([&] { return !watched.Get(); }, 240, 0.5)) << "it leaves";
     EXPECT_EQ(Survivors(), 3);
     // The camp's checks after every tick (at the end of each test) find no load lost with it.
+}
+
+TEST_F(BonusRun, OfferedButtonsHopForAttentionAndComeBackToTheirPlace) {
+    BuildWorkbench();
+    auto* rect = Comp<RectTransform>(kSpeed);
+    const float rest = rect->anchoredPosition.y;
+    ASSERT_TRUE(AdvanceUntil([&] { return rect->anchoredPosition.y > rest + 10; }, 6, 0.05)) << "it hops";
+    EXPECT_LE(rect->anchoredPosition.y, rest + AdsHandler::kBounceHeight + 0.01f);
+    ASSERT_TRUE(AdvanceUntil([&] { return rect->anchoredPosition.y == rest; }, 1, 0.05)) << "and lands";
+    ASSERT_TRUE(Run("advance 3"));
+    EXPECT_EQ(rect->anchoredPosition.y, rest) << "then rests a while";
 }
 
 TEST_F(BonusRun, TheBotInvitesHelpersWhenOffered) {
