@@ -2,6 +2,7 @@
 
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -175,6 +176,26 @@ std::string Timer::GetRemainUsualTime(int parametersCount) const {
 std::string Timer::GetRemainUsualTime(int parametersCount, TimeSpan remaining) {
     span = remaining;
     return GetRemainUsualTime(parametersCount);
+}
+
+float Timer::GetRemainSecondsAtPace() const {
+    const float remain = GetRemainSeconds();
+    if (timerMode != TimerMode::counterFixedUpdate)
+        return remain;
+    if (count <= 0)
+        return remain > 0.0f ? -1.0f : 0.0f;
+    return remain / static_cast<float>(count);
+}
+
+std::string ClockText(float seconds) {
+    if (std::isnan(seconds) || seconds < 0.0f)
+        return "--:--";
+    const double whole = std::ceil(static_cast<double>(seconds));
+    constexpr double kLimit =
+        static_cast<double>(std::numeric_limits<std::int64_t>::max() / TimeSpan::kTicksPerSecond);
+    const auto ticks = static_cast<std::int64_t>(std::min(whole, kLimit)) * TimeSpan::kTicksPerSecond;
+    Timer clock(TimerMode::dateTime, false);
+    return clock.GetRemainUsualTime(2, TimeSpan(ticks));
 }
 
 float Timer::GetTimeNormalized() const {

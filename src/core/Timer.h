@@ -42,6 +42,9 @@ public:
     std::string GetRemainUsualTime(int parametersCount) const;
     // Stores `remaining` as the span, then formats it.
     std::string GetRemainUsualTime(int parametersCount, TimeSpan remaining);
+    // Seconds of simulation left at the current pace: a counter timer runs `count` ticks per update, so
+    // three survivors finish in a third of the time; -1 while a counter timer is held (`count` 0).
+    float GetRemainSecondsAtPace() const;
     // Progress 0 → 1; a timer without a positive duration counts as complete.
     float GetTimeNormalized() const;
     // Remaining fraction 1 → 0; 0 for a timer without a positive duration.
@@ -67,5 +70,9 @@ private:
     bool isTimerActive_ = false;
     bool isTimerDone_ = false;
 };
+
+// "mm:ss" of `seconds` (rounded up to a whole second, minutes including the hours) in the timers' own
+// clock text; "--:--" for a negative (unknown) time.
+std::string ClockText(float seconds);
 
 } // namespace rh

@@ -9,6 +9,8 @@ public:
     virtual ~ICraftFiller() = default;
     // Progress 0..1; exactly 1 ends the badge.
     virtual void SetValue(float v) = 0;
+    // Seconds left at the current pace, negative while nobody works on it.
+    virtual void SetTimeLeft(float seconds) { (void)seconds; }
 };
 
 } // namespace rh

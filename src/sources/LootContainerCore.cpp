@@ -154,8 +154,10 @@ void LootContainerCore::BindUnlockTimer() {
 
 void LootContainerCore::TickUnlockTimer() {
     unlockTimer.TimerUpdate();
-    if (ICraftFiller* filler = craftFillerUI.Get())
+    if (ICraftFiller* filler = craftFillerUI.Get()) {
+        filler->SetTimeLeft(unlockTimer.GetRemainSecondsAtPace());
         filler->SetValue(unlockTimer.GetTimeNormalized());
+    }
 }
 
 void LootContainerCore::DrawContainerOutline(bool isEnable, IScriptableObjectData* SOData,

@@ -17,6 +17,7 @@
 #include "sources/ClickablesContainersHandler.h"
 #include "sources/LootContainerCore.h"
 #include "survivors/FootStepPath.h"
+#include "ui/FloatingPlacement.h"
 #include "ui/UI.h"
 
 namespace rh {
@@ -65,6 +66,8 @@ void BigLootContainerUI::SetParameters(GameObject* caller, GameObject* point) {
         auto* follow = GetComponent<WorldAnchoredPanel>();
         if (!follow)
             follow = gameObject().AddComponent<WorldAnchoredPanel>();
+        follow->keepOnScreen = true;
+        follow->keepInside = RefTo(KeepClearArea());
         follow->SetTarget(anchor, {0, kScreenOffset});
     }
 

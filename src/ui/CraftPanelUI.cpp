@@ -1,5 +1,6 @@
 #include "ui/CraftPanelUI.h"
 
+#include "core/Timer.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/world/Main.h"
 #include "economy/ItemImprovement.h"
@@ -119,9 +120,12 @@ void CraftPanelUI::LateUpdate() {
         DestroySelf(); // the item itself went away
         return;
     }
-    if (GameObject* timer = timerPanel.Get(); timer && timer->activeSelf())
+    if (GameObject* timer = timerPanel.Get(); timer && timer->activeSelf()) {
         if (Slider* s = assembleFillerImg.Get())
             s->SetValue(item->craftTimer.GetTimeNormalized());
+        if (Text* t = timeText.Get())
+            t->SetText(ClockText(item->craftTimer.GetRemainSecondsAtPace()));
+    }
     ChangePositionPanel(*this, &item->gameObject());
 }
 

@@ -36,6 +36,7 @@ public:
     float foodMaxCount = 0;
     float fuelMaxCount = 0;
     Ref<Slider> assembleFillerImg;
+    Ref<Text> timeText; // the assembly's time left at the survivors' pace
 
     // The caller is the hub; the panel follows the hub's craft item.
     void SetParameters(GameObject* caller, GameObject* point) override;
@@ -64,6 +65,7 @@ public:
         v("foodMaxCount", &CraftPanelUI::foodMaxCount, kFieldRuntime);
         v("fuelMaxCount", &CraftPanelUI::fuelMaxCount, kFieldRuntime);
         v("assembleFillerImg", &CraftPanelUI::assembleFillerImg);
+        v("timeText", &CraftPanelUI::timeText);
     }
 
 private:

@@ -4,8 +4,16 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WorldAnchoredPanel.h"
+#include "ui/UI.h"
 
 namespace rh {
+
+RectTransform* KeepClearArea() {
+    UI* hub = UI::shared.Get();
+    GameObject* folder = hub ? hub->gamePanelsFolder.Get() : nullptr;
+    return folder ? RectTransform::Of(*folder) : nullptr;
+}
 
 bool ChangePositionPanel(Component& panel, const GameObject* anchor, float rise) {
     if (!anchor || !panel.gameObject().scene())
@@ -16,6 +24,8 @@ bool ChangePositionPanel(Component& panel, const GameObject* anchor, float rise)
         return false;
     const Vector3 screen = cam->WorldToScreenPoint(anchor->transform().position());
     rt->SetScreenPosition(Vector2(screen.x, screen.y), Vector2(0.0f, rise));
+    if (RectTransform* room = KeepClearArea(); room && room != rt)
+        WorldAnchoredPanel::KeepInside(*rt, room->screenRect());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/WorldAnchoredPanel.h"
 #include "sources/AbstractResourceProducer.h"
 #include "sources/IResourceProducerExtention.h"
+#include "ui/FloatingPlacement.h"
 
 #include <cmath>
 
@@ -54,6 +55,8 @@ void ResourcesPanelUI::SetParameters(GameObject* caller, GameObject* point) {
         auto* follow = GetComponent<WorldAnchoredPanel>();
         if (!follow)
             follow = gameObject().AddComponent<WorldAnchoredPanel>();
+        follow->keepOnScreen = true;
+        follow->keepInside = RefTo(KeepClearArea());
         follow->SetTarget(anchor, {0, kScreenOffset});
     }
 }

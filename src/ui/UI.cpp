@@ -16,13 +16,16 @@
 #include "platform/services/ServiceLocator.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WorldAnchoredPanel.h"
 #include "sources/ClickablesContainersHandler.h"
 #include "survivors/CollectResourceTask.h"
 #include "survivors/HumanCraft.h"
 #include "survivors/ResourceManager.h"
 #include "tutorial/Tutorial.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
+#include "ui/FloatingPlacement.h"
 #include "ui/ICraftPanelUI.h"
 #include "ui/NoticePanelUI.h"
 
@@ -213,7 +216,7 @@ void UI::CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel
         ShowHidePanel(Shown(truckTrainCraftPanel) ? truckTrainCraftPanel.Get() : craftPanel.Get());
     // The progress panel follows the hub's craft item: only a craft that became it gets one (a survivor
     // added while another craft runs would float a second panel over that other item).
-    if (craftPanelPrefab && craftItem.Get() == item)
+    if (craftPanelPrefab && craftItem.Get() == item && !HasProgressPanel(*item))
         CreateCraftPanelUI(craftPanelPrefab, &gameObject(), nullptr, gamePanelsFolder.Get());
 }
 
@@ -328,9 +331,36 @@ bool UI::TutorialBelow(std::string_view tag) const {
     return t && t->isTutorialActive && t->step < t->GetStepByTag(tag);
 }
 
+bool UI::HasProgressPanel(const ItemImprovement& item) const {
+    GameObject* folder = gamePanelsFolder.Get();
+    for (int i = 0; folder && i < folder->childCount(); ++i)
+        if (auto* panel = folder->GetChild(i)->GetComponent<CraftPanelUI>())
+            if (panel->craftItem.Get() == &item && !panel->gameObject().IsDestroyRequested())
+                return true;
+    return false;
+}
+
+void UI::KeepProgressPanels() {
+    Main* m = Get<Main>();
+    GameObject* folder = gamePanelsFolder.Get();
+    if (!m || !folder || !craftPanelPrefab)
+        return;
+    for (const Ref<ItemImprovement>& ref : m->craftObjectsList) {
+        ItemImprovement* item = ref.Get();
+        if (!item || !(item->isInImproveProgress || item->craftTimer.isTimerActive()))
+            continue;
+        if (HasProgressPanel(*item))
+            continue;
+        GameObject* created = engine().Instantiate(*craftPanelPrefab.get(), folder);
+        if (auto* panel = created ? created->GetComponent<CraftPanelUI>() : nullptr)
+            panel->SetCollectings(item->GetSOData(), item);
+    }
+}
+
 void UI::Update() {
     if (scene().name() == "VideoScene")
         return;
+    KeepProgressPanels();
     Main* m = Get<Main>();
     if (improveCollectorsBtn)
         Show(improveCollectorsBtn->gameObject().ref(), mediccenter && mediccenter->IsEnable());
@@ -390,6 +420,8 @@ void UI::PlaceTrainPanelMini() {
         return;
     const Vector3 screen = cam->WorldToScreenPoint(truck->gameObject().transform().position());
     rt->SetScreenPosition(Vector2(screen.x, screen.y + 100.0f));
+    if (RectTransform* room = KeepClearArea())
+        WorldAnchoredPanel::KeepInside(*rt, room->screenRect());
 }
 
 void UI::ShowTruckTrainPanel() {

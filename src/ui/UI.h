@@ -196,6 +196,10 @@ public:
     }
 
 private:
+    // Every item being improved has its progress panel, whoever started the work (a restored camp, a
+    // job of the scheduler, the craft list): an upgrade under way is never invisible.
+    void KeepProgressPanels();
+    bool HasProgressPanel(const ItemImprovement& item) const;
     void PlaceTrainPanelMini();
     // Listens to the train's loads and its parts' storage, and takes in what the save restored.
     void WatchTrain();

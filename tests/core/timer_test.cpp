@@ -399,5 +399,37 @@ TEST_F(TimerTest, ExtremeStepsDoNotOverflow) {
     EXPECT_TRUE(timer.isTimerDone()); // with a zero step every counter is worth 0 s
 }
 
+TEST_F(TimerTest, TimeLeftFollowsThePaceOfTheWorkers) {
+    struct Case {
+        float duration;
+        int count;
+        float atPace;
+        const char* clock;
+    };
+    const Case cases[] = {
+        {10.0f, 1, 10.0f, "00:10"},
+        {90.0f, 3, 30.0f, "00:30"}, // three survivors: a third of the time
+        {10.0f, 0, -1.0f, "--:--"}, // held until someone works on it
+        {125.0f, 1, 125.0f, "02:05"},
+    };
+    for (const Case& c : cases) {
+        Timer timer(TimerMode::counterFixedUpdate, false);
+        timer.StartTimer(c.duration, c.count);
+        EXPECT_FLOAT_EQ(timer.GetRemainSecondsAtPace(), c.atPace) << c.duration << " / " << c.count;
+        EXPECT_EQ(ClockText(timer.GetRemainSecondsAtPace()), c.clock);
+    }
+    Timer dated(TimerMode::dateTime, false);
+    dated.StartTimer(65.0f, 0); // the UTC clock does not care who works
+    EXPECT_FLOAT_EQ(dated.GetRemainSecondsAtPace(), 65.0f);
+}
+
+TEST(ClockTextTest, RoundsUpAndCountsHoursAsMinutes) {
+    EXPECT_EQ(ClockText(0.0f), "00:00");
+    EXPECT_EQ(ClockText(0.2f), "00:01"); // a started second is still to wait
+    EXPECT_EQ(ClockText(3725.0f), "62:05");
+    EXPECT_EQ(ClockText(-3.0f), "--:--");
+    EXPECT_NE(ClockText(1e30f), "--:--"); // saturates into a clock, no overflow
+}
+
 } // namespace
 } // namespace rh

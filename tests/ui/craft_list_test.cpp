@@ -10,7 +10,9 @@
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <vector>
 
 namespace rh::test {
@@ -112,13 +114,20 @@ TEST_F(HubScene, PressingCraftQueuesTheJobAndFloatsAProgressPanelThatFollowsTheI
     EXPECT_FALSE(Shown(panel->Path() + "/Items/PartsFiller"));
     EXPECT_EQ(Label(panel->Path() + "/Items/BuildingMaterialFiller/Count"), "0/15");
 
-    // The panel stands 200 canvas units (the canvas is at scale 1 on this screen) over the item.
+    // The panel stands 200 canvas units (the canvas is at scale 1 on this screen) over the item, or as
+    // near it as it can without covering the counters at the top or the buttons at the bottom.
     Camera* cam = Camera::MainIn(runner->engine().scene());
+    const Rect room = RectTransform::Of(*Obj("Canvas/GamePanels"))->screenRect();
     auto expectOverItem = [&] {
         const Vector3 p = cam->WorldToScreenPoint(workbench->gameObject().transform().position());
         const Vector2 at = RectTransform::Of(*panel)->ScreenPivot();
+        const Rect r = RectTransform::Of(*panel)->screenRect();
         EXPECT_NEAR(at.x, p.x, 0.5f);
-        EXPECT_NEAR(at.y, p.y + 200.0f, 0.5f);
+        const float above = r.yMax() - at.y, below = at.y - r.y;
+        const float wanted = std::clamp(p.y + 200.0f, room.y + below, room.yMax() - above);
+        EXPECT_NEAR(at.y, wanted, 0.5f);
+        EXPECT_GE(r.y, room.y - 0.5f);
+        EXPECT_LE(r.yMax(), room.yMax() + 0.5f);
         return at;
     };
     const Vector2 before = expectOverItem();
@@ -237,13 +246,65 @@ TEST_F(HubScene, AnOpeningShowsItsProgressBadgeOverTheContainerUntilItIsOpen) {
     const float fill = filler->fillerImg->fillAmount;
     EXPECT_GT(fill, 0.0f);
     EXPECT_LT(fill, 1.0f);
-    EXPECT_EQ(filler->valueText->text, FormatGeneral(fill * 100.0f) + "%");
+    // Whole percents, never float noise like "3.7500002%", and the time left beside them.
+    EXPECT_EQ(filler->valueText->text, std::to_string(static_cast<int>(std::floor(fill * 100.0f))) + "%");
+    ASSERT_NE(filler->timeText.Get(), nullptr) << "the shipped badge has a clock";
+    EXPECT_TRUE(std::regex_match(filler->timeText->text, std::regex("[0-9]{2}:[0-9]{2}")))
+        << filler->timeText->text;
+    EXPECT_NE(filler->timeText->text, "00:00");
     Camera* cam = Camera::MainIn(runner->engine().scene());
     const Vector3 p = cam->WorldToScreenPoint(filler->item->transform().position());
     EXPECT_NEAR(RectTransform::Of(*badge)->ScreenPivot().y, p.y + 200.0f, 0.5f);
     for (int i = 0; i < 120 && !PanelsOf<CraftFillerUI>(folder).empty(); ++i)
         ASSERT_TRUE(Run("advance 0.5"));
     EXPECT_TRUE(PanelsOf<CraftFillerUI>(folder).empty()) << "the badge goes once the container is open";
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+CraftPanelUI* ProgressPanelOf(GameObject& folder, const ItemImprovement& item) {
+    for (int i = 0; i < folder.childCount(); ++i)
+        if (auto* panel = folder.GetChild(i)->GetComponent<CraftPanelUI>())
+            if (panel->craftItem.Get() == &item)
+                return panel;
+    return nullptr;
+}
+
+// An upgrade started by anyone (here the scheduler's job, as a restored camp or the bot start it) floats
+// its progress panel, shows the assembly's time left, and keeps its list button off meanwhile.
+TEST_F(HubScene, AnUpgradeUnderWayShowsItsBarsAndTimeLeftAndHoldsItsCraftButton) {
+    ItemImprovement* yard = Item("Craft/Storages/BuildingMaterialStorage");
+    ASSERT_NE(yard, nullptr);
+    Stock(ResourceType::buildingMaterial, 50);
+    ASSERT_TRUE(Run("craft buildingMaterialStorage")) << err.str();
+    ASSERT_TRUE(Run("advance 0.1"));
+    GameObject* folder = Obj("Canvas/GamePanels");
+    CraftPanelUI* panel = ProgressPanelOf(*folder, *yard);
+    ASSERT_NE(panel, nullptr) << "the upgrade under way is visible";
+
+    OpenCraftList();
+    EXPECT_FALSE(Comp<Button>(Entry("MaterialYardEntry", "CraftButton"))->IsInteractable())
+        << "no second order for an item already being improved";
+    CloseCraftList();
+
+    for (int i = 0; i < 100 && !panel->timerPanel->activeSelf(); ++i)
+        ASSERT_TRUE(Run("advance 0.2"));
+    ASSERT_TRUE(panel->timerPanel->activeSelf()) << "the assembly started";
+    ASSERT_TRUE(Run("advance 0.5"));
+    ASSERT_NE(panel->timeText.Get(), nullptr);
+    const std::string left = panel->timeText->text;
+    EXPECT_TRUE(std::regex_match(left, std::regex("[0-9]{2}:[0-9]{2}"))) << left;
+    EXPECT_NE(left, "00:00");
+    const int level = yard->level;
+    for (int i = 0; i < 100 && yard->level == level; ++i)
+        ASSERT_TRUE(Run("advance 0.5"));
+    ASSERT_EQ(yard->level, level + 1);
+    ASSERT_TRUE(Run("advance 0.1"));
+    EXPECT_EQ(ProgressPanelOf(*folder, *yard), nullptr) << "the panel goes with the end of the assembly";
 }
 
 } // namespace

@@ -389,6 +389,13 @@ TEST_F(HubRules, AProgressPanelMadeDuringTheAssemblyStartsOnTheTimer) {
     EXPECT_FALSE(progress->itemsPanel->activeSelf());
 }
 
+TEST(OpeningBadgeText, ShowsWholePercentsWithoutFloatNoise) {
+    const std::pair<float, const char*> cases[] = {{0.0375f, "3%"}, {0.78762505f, "78%"}, {0.0f, "0%"},
+                                                   {1.0f, "100%"},  {1.5f, "100%"},       {-0.2f, "0%"}};
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(CraftFillerUI::PercentText(v), text) << v;
+}
+
 TEST_F(HubRules, TheOpeningBadgeGoesOnlyAtExactlyOne) {
     GameObject* badge = engine_->scene().CreateGameObject("Badge", Obj("Canvas/Panels"));
     auto* text = badge->AddComponent<Text>();
@@ -398,7 +405,7 @@ TEST_F(HubRules, TheOpeningBadgeGoesOnlyAtExactlyOne) {
     filler->SetValue(0.999f);
     Frames(1);
     ASSERT_NE(Obj("Canvas/Panels/Badge"), nullptr);
-    EXPECT_EQ(text->text, "99.9%");
+    EXPECT_EQ(text->text, "99%"); // 100% only once it is done
     filler->SetValue(1.0f);
     Frames(1);
     EXPECT_EQ(Obj("Canvas/Panels/Badge"), nullptr);

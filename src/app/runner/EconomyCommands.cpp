@@ -198,6 +198,8 @@ std::shared_ptr<CollectResourceTask> StartCraftJob(ItemImprovement& item) {
     ResourceManager* rm = SharedService<ResourceManager>();
     if (!rm)
         return nullptr;
+    // As the craft button does: an item not built yet shows its pre-construction stage.
+    item.ImproveLevelWithResource(ResourceType::none);
     auto task = std::make_shared<CollectResourceTask>();
     task->SOData = item.GetSOData();
     task->itemImprovement = item.RefAs<ItemImprovement>();

@@ -5,6 +5,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace rh {
 
 void WorldAnchoredPanel::SetTarget(GameObject* t, Vector2 offset) {
@@ -40,30 +42,43 @@ bool WorldAnchoredPanel::Place() {
 }
 
 namespace {
-// How far [lo, hi] must move to lie inside [0, size]; nothing when it is wider than that.
-float Inside(float lo, float hi, float size) {
-    if (hi - lo > size)
+// How far [lo, hi] must move to lie inside [areaLo, areaHi]; nothing when it is wider than that.
+float Inside(float lo, float hi, float areaLo, float areaHi) {
+    if (hi - lo > areaHi - areaLo)
         return 0.0f;
-    if (lo < 0.0f)
-        return -lo;
-    if (hi > size)
-        return size - hi;
+    if (lo < areaLo)
+        return areaLo - lo;
+    if (hi > areaHi)
+        return areaHi - hi;
     return 0.0f;
 }
 } // namespace
+
+void WorldAnchoredPanel::KeepInside(RectTransform& rt, Rect area) {
+    const Rect r = rt.screenRect();
+    const Vector2 shift{Inside(r.x, r.xMax(), area.x, area.xMax()),
+                        Inside(r.y, r.yMax(), area.y, area.yMax())};
+    const Vector2 scale = rt.screenScale();
+    if ((shift.x == 0.0f && shift.y == 0.0f) || scale.x == 0.0f || scale.y == 0.0f)
+        return;
+    rt.anchoredPosition += Vector2(shift.x / scale.x, shift.y / scale.y);
+    rt.Relayout();
+}
 
 void WorldAnchoredPanel::KeepOnScreen(RectTransform& rt) {
     EventSystem* es = EventSystem::Of(engine());
     if (!es)
         return;
     const Vector2 screen = es->ScreenSize();
-    const Rect r = rt.screenRect();
-    const Vector2 shift{Inside(r.x, r.xMax(), screen.x), Inside(r.y, r.yMax(), screen.y)};
-    const Vector2 scale = rt.screenScale();
-    if ((shift.x == 0.0f && shift.y == 0.0f) || scale.x == 0.0f || scale.y == 0.0f)
-        return;
-    rt.anchoredPosition += Vector2(shift.x / scale.x, shift.y / scale.y);
-    rt.Relayout();
+    Rect area{0.0f, 0.0f, screen.x, screen.y};
+    if (RectTransform* room = keepInside.Get()) {
+        const Rect r = room->screenRect();
+        const float x0 = std::max(area.x, r.x), y0 = std::max(area.y, r.y);
+        const float x1 = std::min(area.xMax(), r.xMax()), y1 = std::min(area.yMax(), r.yMax());
+        if (x1 > x0 && y1 > y0)
+            area = Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    KeepInside(rt, area);
 }
 
 void WorldAnchoredPanel::LateUpdate() {

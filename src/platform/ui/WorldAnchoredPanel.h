@@ -1,8 +1,11 @@
 #pragma once
+#include "platform/base/Ref.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/reflect/Fields.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
 
 #include <optional>
 
@@ -16,7 +19,8 @@ class RectTransform;
 // screenOffset canvas units — a panel floating 200 units above a building. With no target the fixed
 // worldPoint is followed; a target that is gone leaves the panel where it last stood. With keepOnScreen
 // a panel whose point nears an edge slides back inside the screen instead of being cut by it (a panel
-// larger than the screen keeps its place along that axis).
+// larger than the screen keeps its place along that axis). With keepInside set, that element's rectangle
+// (the part of the screen between the bars of a HUD) is the room kept to instead of the whole screen.
 class WorldAnchoredPanel : public Component {
 public:
     Ref<GameObject> target;
@@ -25,6 +29,7 @@ public:
     Vector2 screenOffset;
     bool followWorldPoint = false; // follow worldPoint when there is no target
     bool keepOnScreen = false;
+    Ref<RectTransform> keepInside; // the room kept to; none: the screen
 
     void SetTarget(GameObject* t, Vector2 offset);
     void LateUpdate() override;
@@ -32,6 +37,9 @@ public:
     bool Place();
     // Where the followed point projects (pixels, with depth); none without camera or point.
     std::optional<Vector3> ProjectedPoint() const;
+    // Slides `rt` by whole canvas units so that its screen rectangle lies inside `area`, along each axis
+    // on which it fits.
+    static void KeepInside(RectTransform& rt, Rect area);
 
     template <class V> static void Fields(V& v) {
         v("target", &WorldAnchoredPanel::target);
@@ -40,6 +48,7 @@ public:
         v("screenOffset", &WorldAnchoredPanel::screenOffset);
         v("followWorldPoint", &WorldAnchoredPanel::followWorldPoint);
         v("keepOnScreen", &WorldAnchoredPanel::keepOnScreen);
+        v("keepInside", &WorldAnchoredPanel::keepInside);
     }
 
 private:
