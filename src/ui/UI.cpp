@@ -23,6 +23,7 @@
 #include "survivors/ResourceManager.h"
 #include "tutorial/Tutorial.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/BuiltPopupUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
 #include "ui/FloatingPlacement.h"
@@ -220,6 +221,27 @@ void UI::CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel
         CreateCraftPanelUI(craftPanelPrefab, &gameObject(), nullptr, gamePanelsFolder.Get());
 }
 
+GameObject* UI::ShowBuiltPopup(ItemImprovement* item) {
+    IScriptableObjectData* so = item ? item->GetSOData() : nullptr;
+    if (!so || !builtPopupPrefab || !popupFolder)
+        return nullptr;
+    GameObject* folder = popupFolder.Get();
+    for (int i = folder->childCount() - 1; i >= 0; --i)
+        if (GameObject* old = folder->GetChild(i); old->GetComponent<BuiltPopupUI>())
+            scene().Destroy(old);
+    const std::string name = GetLocalizedNameDescription(*so).first;
+    std::string text = item->level <= 1 ? GetLocalizedString("itemBuilt", "{0} built")
+                                        : GetLocalizedString("itemUpgraded", "{0}: level {1}");
+    if (const auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, name);
+    if (const auto at = text.find("{1}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(item->level));
+    GameObject* popup = engine().Instantiate(*builtPopupPrefab.get(), folder);
+    if (auto* built = popup ? popup->GetComponent<BuiltPopupUI>() : nullptr)
+        built->SetMessage(text);
+    return popup;
+}
+
 GameObject* UI::ShowNotice(std::string_view key, std::string_view argument) {
     std::string text = GetLocalizedString(key, key);
     if (const auto at = text.find("{0}"); at != std::string::npos)
@@ -272,6 +294,7 @@ void UI::OnItemCrafted(ItemImprovement* item) {
     }
     if (ISoundMusic* sound = Get<ISoundMusic>())
         sound->PlaySound(SoundType::craftFinished);
+    ShowBuiltPopup(item);
     // The engine truck may be the last piece of the train.
     if (IsTrainPart(type))
         CheckEndLevel();

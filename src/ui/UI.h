@@ -45,6 +45,7 @@ public:
     TemplateRef craftPanelPrefab;      // the floating craft-progress panel
     TemplateRef expeditionPanelPrefab; // the expedition pop-up
     TemplateRef noticePanelPrefab;     // the pop-up of ShowNotice
+    TemplateRef builtPopupPrefab;      // the short word that an item was built, with its level
     Ref<GameObject> nextCraftItemReadyIcon;
     Ref<GameObject> nextSkillUpgradeReadyIcon;
     Ref<GameObject> dynamiteIcon;
@@ -115,6 +116,9 @@ public:
     // translated like every visible text. The text is logged too, so a run without a screen shows it.
     // Returns the pop-up, none when the scene has no notice pop-up authored.
     GameObject* ShowNotice(std::string_view key, std::string_view argument = {});
+    // "Workbench built" / "Workbench: level 3" under the counters, in the player's language; the last
+    // one replaces an earlier still shown. None without a pop-up template or an item.
+    GameObject* ShowBuiltPopup(ItemImprovement* item);
     // Queues the craft of `item` for the survivors and floats a progress panel over it.
     void CraftItem(ItemImprovement* item, GameObject* target, bool showHidePanel);
     // Queues a craft that collects only the listed amounts; opens no panel.
@@ -162,6 +166,7 @@ public:
         v("craftPanelPrefab", &UI::craftPanelPrefab);
         v("expeditionPanelPrefab", &UI::expeditionPanelPrefab);
         v("noticePanelPrefab", &UI::noticePanelPrefab);
+        v("builtPopupPrefab", &UI::builtPopupPrefab);
         v("nextCraftItemReadyIcon", &UI::nextCraftItemReadyIcon);
         v("nextSkillUpgradeReadyIcon", &UI::nextSkillUpgradeReadyIcon);
         v("dynamiteIcon", &UI::dynamiteIcon);

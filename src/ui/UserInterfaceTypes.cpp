@@ -6,6 +6,7 @@
 #include "sources/AbstractResourceProducer.h"
 #include "survivors/FootStepPath.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/BuiltPopupUI.h"
 #include "ui/CollectorImprovePanelUI.h"
 #include "ui/CraftFillerUI.h"
 #include "ui/CraftItemUI.h"
@@ -45,6 +46,7 @@ void RegisterUserInterfaceTypes() {
     r.RegisterComponent<HowToUploadPanelUI>("HowToUploadPanelUI");
     r.RegisterComponent<FindNewResourcePanelUI>("FindNewResourcePanelUI");
     r.RegisterComponent<NoticePanelUI>("NoticePanelUI");
+    r.RegisterComponent<BuiltPopupUI>("BuiltPopupUI");
     r.RegisterComponent<SettingsPanel>("SettingsPanel");
     r.RegisterComponent<LanguagePanel>("LanguagePanel");
     r.RegisterComponent<SettingsButton>("SettingsButton");

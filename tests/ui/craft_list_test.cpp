@@ -309,3 +309,29 @@ TEST_F(HubScene, AnUpgradeUnderWayShowsItsBarsAndTimeLeftAndHoldsItsCraftButton)
 
 } // namespace
 } // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+// A finished assembly says so: the level's model replaces the ghost, a short pop-up names the item and
+// its level in the player's language and goes by itself.
+TEST_F(HubScene, AFinishedAssemblyShowsItsModelAndABriefBuiltPopUp) {
+    ItemImprovement* workbench = Item("Craft/Workbench");
+    ASSERT_TRUE(Shown("Craft/Workbench/Level 0/Ghost")) << "an unbuilt item shows where it will stand";
+    Stock(ResourceType::buildingMaterial, 30);
+    ASSERT_TRUE(Run("language ru")) << err.str();
+    ASSERT_TRUE(Run("craft workbench")) << err.str();
+    for (int i = 0; i < 200 && workbench->level == 0; ++i)
+        ASSERT_TRUE(Run("advance 0.25"));
+    ASSERT_EQ(workbench->level, 1);
+    EXPECT_TRUE(Shown("Craft/Workbench/Level 1"));
+    EXPECT_FALSE(Shown("Craft/Workbench/Level 0"));
+    GameObject* folder = Obj("Canvas/PopupFolder");
+    ASSERT_EQ(folder->childCount(), 1);
+    EXPECT_EQ(Label(folder->GetChild(0)->Path() + "/Message"), "Верстак: построено");
+    ASSERT_TRUE(Run("advance 3"));
+    EXPECT_EQ(folder->childCount(), 0) << "the pop-up goes by itself";
+}
+
+} // namespace
+} // namespace rh::test
