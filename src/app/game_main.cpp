@@ -203,9 +203,19 @@ int main(int argc, char** argv) {
             });
             // A script sets the scene up before the window takes over: opening a panel for a
             // screenshot, or playing a while first.
-            if (options.script)
-                if (const int rc = RunScriptFile(runner, *options.script); rc != 0)
+            // The window stays alive meanwhile: a close, SIGINT or SIGTERM ends the script after its
+            // current frame and the game quits as from the window, saving the camp.
+            if (options.script) {
+                runner.SetKeepAlive([&] { return window->KeepAlive(runner.engine()); });
+                const int rc = RunScriptFile(runner, *options.script);
+                runner.SetKeepAlive({});
+                if (window->quitRequested()) {
+                    runner.engine().SendApplicationQuit();
                     return rc;
+                }
+                if (rc != 0)
+                    return rc;
+            }
             return window->Run(runner.engine(), std::cout, std::cerr);
         } else if (!request.needsWindow()) {
             std::cerr << "railhaven: playing headless instead\n";

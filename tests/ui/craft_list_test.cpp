@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/BigLootContainerUI.h"
 #include "ui/CraftFillerUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
@@ -331,6 +332,24 @@ TEST_F(HubScene, AFinishedAssemblyShowsItsModelAndABriefBuiltPopUp) {
     EXPECT_EQ(Label(folder->GetChild(0)->Path() + "/Message"), "Верстак: построено");
     ASSERT_TRUE(Run("advance 3"));
     EXPECT_EQ(folder->childCount(), 0) << "the pop-up goes by itself";
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+// The runner's `open` is the panel's Open button: the opening starts and the panel goes, leaving no
+// live Open button on the screen.
+TEST_F(HubScene, TheRunnersOpenClosesTheLootPanelAsItsButtonDoes) {
+    ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
+    ASSERT_TRUE(Run("advance 0.05"));
+    ASSERT_NE(DumpUi().find("Open"), std::string::npos) << "the loot panel is up";
+    ASSERT_TRUE(Run("open \"World/Wrecked Car\"")) << err.str();
+    ASSERT_TRUE(Run("advance 0.05"));
+    for (BigLootContainerUI* panel : runner->engine().scene().FindObjectsOfType<BigLootContainerUI>())
+        ADD_FAILURE() << "a loot panel is still up: " << panel->gameObject().Path();
 }
 
 } // namespace

@@ -119,7 +119,7 @@ void AutoplayBot::Play(Runner& runner, double seconds, std::ostream& out) {
     // Counted here: a level that ends loads the next scene, whose clock may start again.
     double played = 0;
     bool won = bot::LevelCompleteShown();
-    while (played < seconds) {
+    while (played < seconds && !runner.quitRequested()) {
         // The lesson first, answered as quickly as a player reads a tip; then free play.
         const bool lesson = LessonPlaying();
         if (std::string action = lesson ? AnswerLessonStep(runner) : Step(runner); !action.empty())

@@ -22,6 +22,7 @@
 #include "survivors/CollectResourceTask.h"
 #include "survivors/ResourceManager.h"
 #include "tutorial/Tutorial.h"
+#include "ui/BigLootContainerUI.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +102,13 @@ bool Open(Runner& r, const std::vector<std::string>& a) {
                 << "\n";
         return false;
     }
+    // The panel's own button when the container's panel is up: the opening is ordered and the panel
+    // closes, so no live Open button is left on the screen.
+    for (BigLootContainerUI* panel : r.engine().scene().FindObjectsOfType<BigLootContainerUI>())
+        if (panel->lootContainer.Get() == c) {
+            panel->OnClickOpenBtn();
+            return c->IsInHackProcess();
+        }
     c->CreateOpenContainerTask();
     return c->IsInHackProcess();
 }

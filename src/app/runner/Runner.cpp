@@ -356,8 +356,24 @@ bool Runner::ShowSceneProblem() {
     return true;
 }
 
+bool Runner::KeepAlive(bool now) {
+    if (quit_)
+        return false;
+    if (!keepAlive_)
+        return true;
+    const auto t = std::chrono::steady_clock::now();
+    if (!now && t - lastKeepAlive_ < std::chrono::milliseconds(20))
+        return true;
+    lastKeepAlive_ = t;
+    if (!keepAlive_())
+        quit_ = true;
+    return !quit_;
+}
+
 void Runner::AdvanceTime(double seconds) {
-    if (options_.speed <= 0) {
+    if (quit_)
+        return;
+    if (options_.speed <= 0 && !keepAlive_) {
         engine_->Advance(seconds, options_.frameDelta);
         return;
     }
@@ -371,8 +387,10 @@ void Runner::AdvanceTime(double seconds) {
         double d = i < static_cast<std::int64_t>(whole) ? options_.frameDelta : rest;
         engine_->Frame(d);
         done += d;
-        auto due = start + std::chrono::duration<double>(done / options_.speed);
-        std::this_thread::sleep_until(due);
+        if (!KeepAlive(false))
+            return;
+        if (options_.speed > 0)
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(done / options_.speed));
     }
 }
 
@@ -431,6 +449,7 @@ int Runner::RunScript(std::istream& in, std::ostream& out, std::ostream& err, co
             ++failures;
         }
         out.flush();
+        KeepAlive(true);
     }
     return failures == 0 ? 0 : kExitCommandFailed;
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/time/DateTime.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,8 +98,12 @@ public:
     std::ostream& err() { return *err_; }
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
-    // Advances simulated time, pacing to wall time when a speed was given.
+    // Advances simulated time, pacing to wall time when a speed was given; nothing once a quit was asked.
     void AdvanceTime(double seconds);
+    // Called about every 20 ms of wall time between the frames of a command that plays time, and after
+    // every line of a script: a window pumps its events here, so it stays alive while a script runs.
+    // False asks the run to quit (the script stops after the current command).
+    void SetKeepAlive(std::function<bool()> keepAlive) { keepAlive_ = std::move(keepAlive); }
 
     // False (with the problem on `err` and in sceneProblem()) when the loaded level cannot be played: it
     // is then not started, so nothing runs and nothing is saved.
@@ -113,6 +118,8 @@ private:
     std::ostream* out_ = nullptr;
     std::ostream* err_ = nullptr;
     bool quit_ = false;
+    std::function<bool()> keepAlive_;
+    std::chrono::steady_clock::time_point lastKeepAlive_{};
     std::filesystem::path dataDir_;
     std::unique_ptr<LogFile> logFile_;
     std::optional<std::string> sceneProblem_;
@@ -121,6 +128,8 @@ private:
     int startupErrors_ = 0;
 
     void Report(std::ostream& err, const std::string& message) const;
+    // Runs the keep-alive hook when its time has come (or `now` is set); false once a quit is asked.
+    bool KeepAlive(bool now);
 };
 
 // Registers the game's component types and the runner's commands once per process; safe to call from

@@ -215,6 +215,17 @@ bool DesktopWindow::PumpEvents(Engine& engine) {
     return !quit_;
 }
 
+bool DesktopWindow::KeepAlive(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            quit_ = true;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SyncSize(engine);
+    }
+    return !quit_;
+}
+
 namespace {
 // Whether the pointer's press would land on UI that takes it (the world surface does not count).
 bool PointerOnUi(Engine& engine) {

@@ -66,6 +66,12 @@ public:
     void SetBackHandler(BackHandler handler) { backHandler_ = std::move(handler); }
     // Maps authored sprite names the icon atlas does not know to ones it does.
     void SetSpriteResolver(std::function<std::string(const std::string&)> resolver);
+    // While something else drives the engine (a --script): takes the window's waiting events so that it
+    // stays alive, follows a resize, and notes the close button, SIGINT and SIGTERM (which SDL turns into
+    // a quit event); pointer and key events are dropped, the script drives the input. False once the
+    // game should end.
+    bool KeepAlive(Engine& engine);
+    bool quitRequested() const { return quit_; }
 
 private:
     explicit DesktopWindow(DesktopOptions options);
