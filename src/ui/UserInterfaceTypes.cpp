@@ -23,11 +23,13 @@
 #include "ui/ResourcesPanelUI.h"
 #include "ui/SettingsPanel.h"
 #include "ui/SimplePanel.h"
+#include "ui/StartView.h"
 #include "ui/TooltipScaleUpAnimation.h"
 #include "ui/TrainCraftTaskPanelUI.h"
 #include "ui/TrainItemPanelMiniUI.h"
 #include "ui/TruckPartsIconsPanelUI.h"
 #include "ui/UI.h"
+#include "ui/ViewHintUI.h"
 
 namespace rh {
 
@@ -47,6 +49,8 @@ void RegisterUserInterfaceTypes() {
     r.RegisterComponent<FindNewResourcePanelUI>("FindNewResourcePanelUI");
     r.RegisterComponent<NoticePanelUI>("NoticePanelUI");
     r.RegisterComponent<BuiltPopupUI>("BuiltPopupUI");
+    r.RegisterComponent<StartView>("StartView");
+    r.RegisterComponent<ViewHintUI>("ViewHintUI");
     r.RegisterComponent<SettingsPanel>("SettingsPanel");
     r.RegisterComponent<LanguagePanel>("LanguagePanel");
     r.RegisterComponent<SettingsButton>("SettingsButton");

@@ -123,13 +123,12 @@ TEST_F(HubScene, PressingCraftQueuesTheJobAndFloatsAProgressPanelThatFollowsTheI
         const Vector3 p = cam->WorldToScreenPoint(workbench->gameObject().transform().position());
         const Vector2 at = RectTransform::Of(*panel)->ScreenPivot();
         const Rect r = RectTransform::Of(*panel)->screenRect();
-        EXPECT_NEAR(at.x, p.x, 0.5f);
-        const float above = r.yMax() - at.y, below = at.y - r.y;
-        const float wanted = std::clamp(p.y + 200.0f, room.y + below, room.yMax() - above);
-        EXPECT_NEAR(at.y, wanted, 0.5f);
+        const float above = r.yMax() - at.y, below = at.y - r.y, left = at.x - r.x, right = r.xMax() - at.x;
+        EXPECT_NEAR(at.x, std::clamp(p.x, room.x + left, room.xMax() - right), 0.5f);
+        EXPECT_NEAR(at.y, std::clamp(p.y + 200.0f, room.y + below, room.yMax() - above), 0.5f);
         EXPECT_GE(r.y, room.y - 0.5f);
         EXPECT_LE(r.yMax(), room.yMax() + 0.5f);
-        return at;
+        return Vector2(p.x, p.y);
     };
     const Vector2 before = expectOverItem();
     ASSERT_TRUE(Run("drag 270 300 170 500 6")) << err.str();

@@ -3,10 +3,12 @@
 // the small train panel), with the camera at its start and dragged about, on a portrait phone, a
 // landscape window and two desktop sizes.
 #include "HubSceneTest.h"
+#include "economy/ILootContainer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/BigLootContainerUI.h"
+#include "ui/StartView.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,11 @@ TEST_F(HubScene, TheCameraGlidesOverATargetOfTheShippedLevel) {
     Camera* cam = Camera::MainIn(runner->engine().scene());
     ASSERT_NE(cam, nullptr);
     ASSERT_NE(Obj("Raycaster"), nullptr) << "the node the tutorial's camera steps aim with";
+    // At the plane's height the glide centres its target exactly; at another zoom it keeps that zoom.
+    GameObject* plane = Obj("CameraPlane");
+    ASSERT_NE(plane, nullptr);
+    Transform& t = cam->transform();
+    t.SetPosition(Vector3(t.position().x, plane->transform().position().y, t.position().z));
     const Vector3 car = Obj("World/Wrecked Car")->transform().position();
     const float height = cam->transform().position().y;
     ASSERT_TRUE(main().AlignCameraOnTarget(car, true, true)) << "the ray meets the camera plane";
@@ -158,6 +165,41 @@ TEST_F(HubScene, TheCameraGlidesOverATargetOfTheShippedLevel) {
     EXPECT_NEAR(seen.x, cam->pixelWidth() * 0.5f, 2.0f);
     EXPECT_NEAR(seen.y, cam->pixelHeight() * 0.5f, 2.0f);
     EXPECT_FLOAT_EQ(cam->transform().position().y, height);
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+// The level starts with the camp and something to tap in view, between the HUD's bars, whatever the
+// shape of the screen.
+TEST_F(PanelClearance, TheStartViewFramesTheCampAndSomethingToTap) {
+    Camera* cam = Camera::MainIn(runner->engine().scene());
+    auto* view = cam ? cam->GetComponent<StartView>() : nullptr;
+    ASSERT_NE(view, nullptr) << "the first level frames its start view";
+    ASSERT_FALSE(view->frame.empty());
+    bool tappable = false;
+    for (const Ref<GameObject>& framed : view->frame)
+        tappable = tappable || (framed.Get() && framed->GetComponentInParent<ILootContainer>(true));
+    EXPECT_TRUE(tappable) << "one of the framed things can be tapped";
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{540, 960}, Size{1280, 720}, Size{800, 600}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Resize(s.w, s.h);
+        EventSystem::Of(runner->engine())->Layout();
+        ASSERT_TRUE(view->Frame());
+        const Rect room = RectTransform::Of(*Obj("Canvas/GamePanels"))->screenRect();
+        for (const Ref<GameObject>& framed : view->frame) {
+            ASSERT_NE(framed.Get(), nullptr);
+            const Vector3 p = cam->WorldToScreenPoint(framed->transform().position());
+            EXPECT_TRUE(p.x >= 0 && p.x <= s.w && p.y >= room.y && p.y <= room.yMax())
+                << framed->Path() << " at " << p.x << "," << p.y;
+        }
+    }
 }
 
 } // namespace
