@@ -363,6 +363,27 @@ bool UI::HasProgressPanel(const ItemImprovement& item) const {
     return false;
 }
 
+void UI::CloseUpHubBar() {
+    RectTransform* craft = craftBtn ? RectTransform::Of(craftBtn->gameObject()) : nullptr;
+    RectTransform* expedition = expeditionBtn ? RectTransform::Of(expeditionBtn->gameObject()) : nullptr;
+    if (!craft || !expedition || !improveCollectorsBtn)
+        return;
+    if (!hubBarAuthored_)
+        hubBarAuthored_ = std::make_pair(craft->anchoredPosition, expedition->anchoredPosition);
+    // The skills button stands between the other two; while it is hidden they close up on the middle.
+    const float share = improveCollectorsBtn->gameObject().activeSelf() ? 1.0f : 0.5f;
+    const Vector2 craftAt(hubBarAuthored_->first.x * share, hubBarAuthored_->first.y);
+    const Vector2 expeditionAt(hubBarAuthored_->second.x * share, hubBarAuthored_->second.y);
+    if (craft->anchoredPosition != craftAt) {
+        craft->anchoredPosition = craftAt;
+        craft->Relayout();
+    }
+    if (expedition->anchoredPosition != expeditionAt) {
+        expedition->anchoredPosition = expeditionAt;
+        expedition->Relayout();
+    }
+}
+
 void UI::KeepProgressPanels() {
     Main* m = Get<Main>();
     GameObject* folder = gamePanelsFolder.Get();
@@ -388,11 +409,17 @@ void UI::Update() {
     if (improveCollectorsBtn)
         Show(improveCollectorsBtn->gameObject().ref(), mediccenter && mediccenter->IsEnable());
     if (AbstractTransportManager* expeditions = Get<AbstractTransportManager>()) {
+        const bool usable = expeditions->GetButtonState();
+        // A button that cannot be pressed says why when the reason is the camp's: no garage yet.
+        const ItemImprovement* garage = m ? m->GetCraftItemImprovement(ResourceType::garage) : nullptr;
+        const bool noGarage = !usable && garage && !garage->IsEnable();
         if (expeditionText)
-            expeditionText->SetText(GetLocalizedString(expeditions->status, expeditions->status));
+            expeditionText->SetText(noGarage ? GetLocalizedString("needsGarage", "Needs a garage")
+                                             : GetLocalizedString(expeditions->status, expeditions->status));
         if (expeditionBtn)
-            expeditionBtn->SetInteractable(expeditions->GetButtonState());
+            expeditionBtn->SetInteractable(usable);
     }
+    CloseUpHubBar();
     if (craftBtn) {
         if (TutorialBelow("tutorial_8074"))
             Show(craftBtn->gameObject().ref(), false);

@@ -5,11 +5,13 @@
 #include "core/config/RequiredResourcesSO.h"
 #include "economy/ItemImprovement.h"
 #include "platform/assets/Template.h"
+#include "platform/math/Vector2.h"
 #include "platform/routines/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -204,6 +206,9 @@ private:
     // Every item being improved has its progress panel, whoever started the work (a restored camp, a
     // job of the scheduler, the craft list): an upgrade under way is never invisible.
     void KeepProgressPanels();
+    // No empty slot in the bar of buttons: see the definition.
+    void CloseUpHubBar();
+    std::optional<std::pair<Vector2, Vector2>> hubBarAuthored_; // craft and expedition buttons' places
     bool HasProgressPanel(const ItemImprovement& item) const;
     void PlaceTrainPanelMini();
     // Listens to the train's loads and its parts' storage, and takes in what the save restored.

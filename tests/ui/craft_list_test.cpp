@@ -10,6 +10,7 @@
 #include "ui/CraftFillerUI.h"
 #include "ui/CraftPanelUI.h"
 #include "ui/CraftTaskPanelUI.h"
+#include "ui/ResourceCountPanelUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -349,6 +350,44 @@ TEST_F(HubScene, TheRunnersOpenClosesTheLootPanelAsItsButtonDoes) {
     ASSERT_TRUE(Run("advance 0.05"));
     for (BigLootContainerUI* panel : runner->engine().scene().FindObjectsOfType<BigLootContainerUI>())
         ADD_FAILURE() << "a loot panel is still up: " << panel->gameObject().Path();
+}
+
+} // namespace
+} // namespace rh::test
+
+namespace rh::test {
+namespace {
+
+TEST(ResourceCounterText, ReadsRightBeforeAStoreIsBuiltAndDuringItsUpgrade) {
+    struct Case {
+        float stock, capacity;
+        bool built;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12, 30, true, "12/30"},
+        {291, 240, true, "240/240 +51"}, // an upgrade's deliveries beyond the capacity, shown apart
+        {0, 0, false, "none"},           // a store not built yet
+        {0, 30, true, "0/30"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResourceCountPanelUI::CountText(c.stock, c.capacity, c.built, "none"), c.text) << c.stock;
+}
+
+// Controls that cannot act yet say why, and the bar of buttons has no hole where the hidden skills
+// button would stand.
+TEST_F(HubScene, ControlsThatCannotActSayWhyAndLeaveNoGap) {
+    ASSERT_TRUE(Run("advance 0.1"));
+    EXPECT_EQ(Label("Canvas/TopBar/FuelCount/Count"), "no store") << "the fuel depot is not built";
+    ASSERT_FALSE(Comp<Button>("Canvas/HubBar/ExpeditionButton")->IsInteractable());
+    const std::string ui = DumpUi();
+    EXPECT_NE(ui.find("Needs a garage"), std::string::npos) << ui;
+    ASSERT_FALSE(Shown("Canvas/HubBar/SkillsButton"));
+    EventSystem::Of(runner->engine())->Layout();
+    const Rect craft = RectTransform::Of(*Obj("Canvas/HubBar/CraftButton"))->screenRect();
+    const Rect expedition = RectTransform::Of(*Obj("Canvas/HubBar/ExpeditionButton"))->screenRect();
+    EXPECT_LT(expedition.x - craft.xMax(), 40.0f) << "the two buttons close up on the middle";
+    EXPECT_NEAR((craft.x + expedition.xMax()) * 0.5f, 270.0f, 1.0f) << "centred on the bar";
 }
 
 } // namespace
