@@ -126,9 +126,9 @@ int PlayHeadless(rh::Runner& runner, const rh::RunOptions& options, double durat
 
 int main(int argc, char** argv) {
     rh::RunOptions options;
-    if (auto error = rh::ParseRunOptions(
-            argc, argv, options,
-            {"--duration", "--screenshot", "--frames", "--bench-frames", "--size", "--debug-hud"})) {
+    if (auto error = rh::ParseRunOptions(argc, argv, options,
+                                         {"--duration", "--screenshot", "--frames", "--bench-frames",
+                                          "--size", "--debug-hud", "--verbose"})) {
         std::cerr << "railhaven: " << *error << "\n";
         return rh::kExitBadOption;
     }
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
                   << "  --frames N        frames before the screenshot (default 3)\n"
                   << "  --bench-frames N  render N frames as fast as possible and print the frame times\n"
                   << "  --debug-hud       show the frame-rate panel from the start\n"
+                  << "  --verbose         also write the log's warnings and errors to the terminal\n"
                   << "keys: Escape quits, F3 shows the frame-rate panel, F12 writes a screenshot to the\n"
                   << "data folder\n";
         return 0;
@@ -185,6 +186,9 @@ int main(int argc, char** argv) {
             rh::RunOptions windowOptions = options;
             windowOptions.prompts = options.prompts || !request.needsWindow();
             windowOptions.openPages = true;
+            // The player reads the UI; the log file in the data folder is for developers.
+            windowOptions.quietLog =
+                std::find(options.extra.begin(), options.extra.end(), "--verbose") == options.extra.end();
             rh::Runner runner(windowOptions);
             if (!runner.Start(std::cerr, window->MakeBackends(options.contentDir, std::cerr),
                               window->fixedStep())) {

@@ -265,7 +265,7 @@ bool Runner::Start(std::ostream& err, PlatformBackends backends, bool simulatedC
     } else {
         dataDir_ = dir.path;
         engine_->SetPersistentDataPath(dir.path);
-        logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log");
+        logFile_ = std::make_unique<LogFile>(dir.path / "railhaven.log", !options_.quietLog);
         engine_->SetPreferences(std::make_unique<FilePreferences>(dir.path / "preferences.txt"));
         // What analytics records stays in the data folder, for the player to read.
         Services().SetAnalytics(std::make_unique<FileAnalytics>(dir.path));

@@ -39,6 +39,9 @@ struct RunOptions {
     bool openPages = false;
     bool help = false;
     bool headless = false;
+    // Warnings and errors go to the log file in the data folder only, not also to the terminal (the
+    // game at a window, unless --verbose asks for them there).
+    bool quietLog = false;
     std::vector<std::string> extra; // options a particular executable understands
 };
 

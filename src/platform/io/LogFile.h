@@ -12,7 +12,9 @@ namespace rh {
 // (its engine's); the previous sink comes back there when this is destroyed.
 class LogFile {
 public:
-    explicit LogFile(const std::filesystem::path& file);
+    // With `echo` every line also goes to the terminal; without, only to the file (a player's game,
+    // whose words are its UI's).
+    explicit LogFile(const std::filesystem::path& file, bool echo = true);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
