@@ -38,6 +38,14 @@ for size in 540x960 1280x720; do
         expedition-panel
         airdrop-crate
         golden-drop
+        fresh-camp
+        yard-level-1
+        yard-level-5
+        yard-level-10
+        construction
+        opening
+        assembly
+        built-popup
     )
     for shot in "${shots[@]}"; do
         wanted "$shot" || continue
