@@ -73,7 +73,7 @@ TEST_F(ResourcePanels, ASourceGetsOnePanelHoweverOftenItIsAskedFor) {
     EXPECT_EQ(engine_->scene().FindByPath("Canvas/GamePanels")->Children().size(), 1u);
 }
 
-TEST_F(ResourcePanels, CountersShowTheStockAndCapacityOrTheirAuthoredText) {
+TEST_F(ResourcePanels, CountersShowTheStockAndCapacityOrThatThereIsNoStore) {
     auto counter = [](const std::string& name, const std::string& type) {
         return R"(,{"name": ")" + name + R"(", "components": [{"type": "RectTransform"},
             {"type": "ResourceCountPanelUI", "resourceType": ")" +
@@ -85,7 +85,7 @@ TEST_F(ResourcePanels, CountersShowTheStockAndCapacityOrTheirAuthoredText) {
     EXPECT_EQ(text("Parts"), "0/100");
     At<SimpleStorage>("Craft/Store")->ReceiveResource(ResourceType::parts, 7.6f, false);
     EXPECT_EQ(text("Parts"), "7/100");
-    EXPECT_EQ(text("Fuel"), "-") << "no storage keeps fuel in this camp";
+    EXPECT_EQ(text("Fuel"), "no store") << "no storage keeps fuel in this camp: said, not a dash";
 }
 
 // How much food can be loaded, from what is stored, what the train needs and what it has.
