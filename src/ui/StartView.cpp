@@ -74,6 +74,11 @@ bool StartView::Frame() {
         if (inside)
             break;
     }
+    // A glide keeps the camera's height and centres its target only from the plane's.
+    if (GameObject* plane = cameraPlane.Get()) {
+        const Vector3 at = plane->transform().position();
+        plane->transform().SetPosition(Vector3(at.x, t.position().y, at.z));
+    }
     return true;
 }
 

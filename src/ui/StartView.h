@@ -16,8 +16,9 @@ class Camera;
 class StartView : public Component {
 public:
     std::vector<Ref<GameObject>> frame;
-    float margin = 1.5f;     // world units kept clear around each framed thing
-    float maxHeight = 60.0f; // the camera rises no higher
+    Ref<GameObject> cameraPlane; // glides aim at it: it follows the camera to its new height
+    float margin = 1.5f;         // world units kept clear around each framed thing
+    float maxHeight = 60.0f;     // the camera rises no higher
 
     void LateUpdate() override;
     // Frames now; false when it cannot yet (no camera, or the HUD not laid out).
@@ -25,6 +26,7 @@ public:
 
     template <class V> static void Fields(V& v) {
         v("frame", &StartView::frame);
+        v("cameraPlane", &StartView::cameraPlane);
         v("margin", &StartView::margin);
         v("maxHeight", &StartView::maxHeight);
     }
