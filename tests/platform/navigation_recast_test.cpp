@@ -195,6 +195,31 @@ TEST_F(RecastNavTest, AgentsStopWarpAndSurviveBeingDisabledAndCarried) {
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {12, 0, -6}), 0.3f);
 }
 
+TEST_F(RecastNavTest, OnlyMovingAgentsSampleAvoidanceVelocities) {
+    gate->gameObject().SetActive(false);
+    NavMeshAgent* walker = Agent({-5, 0, -8});
+    NavMeshAgent* idler = Agent({-4, 0, -8}); // never given a target
+    NavMeshAgent* halted = Agent({5, 0, -8});
+    walker->speed = halted->speed = 3.0f;
+    ASSERT_TRUE(walker->SetDestination({-5, 0, -4}));
+    ASSERT_TRUE(halted->SetDestination({5, 0, 8}));
+    engine.Advance(0.25, kFrame);
+    EXPECT_GT(nav->lastVelocitySamples(), 0) << "walking agents steer around each other";
+
+    halted->isStopped = true;
+    engine.Advance(3.0, kFrame); // the walker arrives
+    ASSERT_LT(Vector3::Distance(walker->transform().position(), {-5, 0, -4}), 0.3f);
+    EXPECT_EQ(nav->lastVelocitySamples(), 0) << "arrived, stopped and idle agents have nothing to sample";
+    const Vector3 held = halted->transform().position();
+    const Vector3 idle = idler->transform().position();
+
+    halted->isStopped = false;
+    engine.Advance(kFrame, kFrame);
+    EXPECT_GT(nav->lastVelocitySamples(), 0) << "walking again";
+    EXPECT_LT(Vector3::Distance(idler->transform().position(), idle), 1e-4f);
+    EXPECT_GT(Vector3::Distance(halted->transform().position(), held), 0.0f);
+}
+
 // The same inputs twice, with avoidance between agents crossing each other and a rebuild on the way.
 std::vector<Vector3> RunCrowd() {
     GateLevel run;

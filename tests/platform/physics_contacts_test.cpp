@@ -1,3 +1,4 @@
+#include "../TestCaseNames.h"
 #include "core/ColliderHelper.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -539,6 +540,118 @@ TEST_F(PhysicsContactsTest, ColliderHelperForwardsToTheReceiverAbove) {
     Steps(30);
     ASSERT_FALSE(receiver->lines.empty());
     EXPECT_EQ(receiver->lines.front(), "Enter Crate from Gate collision");
+}
+
+// ---- pairs at rest -------------------------------------------------------------------------------------
+
+// A kinematic body standing in a static trigger (the camp gate in its yard) is told it stays every step
+// without the two being tested again while neither changes; any change of either side that ends or
+// starts the pair is seen at the next step all the same. The cases keep the two within each other's
+// bounds, so only the exact test can tell: a ball of radius 2 about the yard's origin and a unit box
+// near its rim, on the diagonal, touching it at (1.9, 0, 1.9) and clear of it at (2.1, 0, 2.1).
+struct RestingChange {
+    const char* name;
+    bool touchingBefore;
+    void (*change)(GameObject& yard, GameObject& zone, SphereCollider& trigger, GameObject& gate);
+    bool touchingAfter;
+};
+
+class RestingPairs : public PhysicsContactsTest, public ::testing::WithParamInterface<RestingChange> {};
+
+TEST_P(RestingPairs, AChangeOfEitherSideIsSeenAtTheNextStep) {
+    const RestingChange& c = GetParam();
+    GameObject* yard = Object("Yard", {0, 0, 0});
+    GameObject* zone = Object("Zone", {0, 0, 0}, yard);
+    auto* trigger = zone->AddComponent<SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = 2.0f;
+    const float at = c.touchingBefore ? 1.9f : 2.1f;
+    GameObject* gate = Object("Gate", {at, 0, at});
+    gate->AddComponent<BoxCollider>();
+    gate->AddComponent<Rigidbody>()->isKinematic = true;
+    Listen(gate);
+
+    Steps(5);
+    EXPECT_EQ(CountOf(log, "Gate TriggerStay Zone"), c.touchingBefore ? 4 : 0);
+    log.clear();
+    c.change(*yard, *zone, *trigger, *gate);
+    Steps(2);
+    Log expected;
+    if (c.touchingBefore && c.touchingAfter)
+        expected = {"Gate TriggerStay Zone", "Gate TriggerStay Zone"};
+    else if (c.touchingBefore)
+        expected = {"Gate TriggerExit Zone"};
+    else if (c.touchingAfter)
+        expected = {"Gate TriggerEnter Zone", "Gate TriggerStay Zone"};
+    EXPECT_EQ(log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestingPairs,
+    ::testing::Values(
+        RestingChange{"nothing changes", true, [](GameObject&, GameObject&, SphereCollider&, GameObject&) {},
+                      true},
+        RestingChange{"the trigger moves off", true,
+                      [](GameObject&, GameObject& zone, SphereCollider&, GameObject&) {
+                          zone.transform().SetPosition({-0.3f, 0, -0.3f});
+                      },
+                      false},
+        RestingChange{"its parent carries the trigger off", true,
+                      [](GameObject& yard, GameObject&, SphereCollider&, GameObject&) {
+                          yard.transform().SetPosition({-0.3f, 0, -0.3f});
+                      },
+                      false},
+        RestingChange{"the trigger shrinks", true,
+                      [](GameObject&, GameObject&, SphereCollider& t, GameObject&) { t.radius = 1.8f; },
+                      false},
+        RestingChange{"the body moves off", true,
+                      [](GameObject&, GameObject&, SphereCollider&, GameObject& gate) {
+                          gate.transform().SetPosition({2.1f, 0, 2.1f});
+                      },
+                      false},
+        RestingChange{"the trigger stops being one", true,
+                      [](GameObject&, GameObject&, SphereCollider& t, GameObject&) { t.isTrigger = false; },
+                      false},
+        RestingChange{"the trigger grows", false,
+                      [](GameObject&, GameObject&, SphereCollider& t, GameObject&) { t.radius = 2.4f; },
+                      true},
+        RestingChange{"the trigger moves closer", false,
+                      [](GameObject&, GameObject& zone, SphereCollider&, GameObject&) {
+                          zone.transform().SetPosition({0.3f, 0, 0.3f});
+                      },
+                      true},
+        RestingChange{"the body moves in", false,
+                      [](GameObject&, GameObject&, SphereCollider&, GameObject& gate) {
+                          gate.transform().SetPosition({1.9f, 0, 1.9f});
+                      },
+                      true}),
+    test::NamedBy<&RestingChange::name>());
+
+TEST_F(PhysicsContactsTest, ContactsReachComponentsAddedAndObjectsReparentedWhileAtRest) {
+    GameObject* zone = Object("Zone", {0, 0, 0});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {4, 4, 4};
+    GameObject* gate = Object("Gate", {0, 0, 0});
+    gate->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* leaf = Object("Leaf", {0, 0, 0}, gate);
+    leaf->AddComponent<BoxCollider>();
+    Steps(3);
+    ASSERT_TRUE(log.empty());
+
+    Listen(zone); // a listener arriving while the pair is at rest hears its next stay
+    Steps(1);
+    EXPECT_EQ(log, (Log{"Zone TriggerStay Leaf"}));
+    log.clear();
+
+    // The collider moves under another body in place: that body's object hears from now on.
+    GameObject* cart = Object("Cart", {0, 0, 0});
+    cart->AddComponent<Rigidbody>()->isKinematic = true;
+    Listen(cart);
+    leaf->SetParent(cart, true);
+    Steps(1);
+    EXPECT_EQ(CountOf(log, "Cart TriggerStay Zone") + CountOf(log, "Cart TriggerEnter Zone"), 1)
+        << log.size();
 }
 
 } // namespace

@@ -32,24 +32,27 @@ void PhysicsSystem::Step(Engine& engine) {
     FindContacts(dt);
 
     // Delivery: the pairs' records are copied first, as callbacks may enable, disable or move colliders.
-    std::vector<std::pair<PairKey, PairState>> exits, enters, stays;
+    // The lists are the system's own, so a step at rest allocates nothing for them.
+    exits_.clear();
+    enters_.clear();
+    stays_.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         PairState& p = it->second;
         if (!p.touched) {
-            exits.emplace_back(it->first, std::move(p));
+            exits_.emplace_back(it->first, std::move(p));
             it = pairs_.erase(it);
             continue;
         }
-        (p.fresh ? enters : stays).emplace_back(it->first, p);
+        (p.fresh ? enters_ : stays_).emplace_back(it->first, p);
         p.touched = false;
         p.fresh = false;
         ++it;
     }
-    for (auto& [key, pair] : exits)
+    for (auto& [key, pair] : exits_)
         Deliver(Phase::Exit, key, pair);
-    for (auto& [key, pair] : enters)
+    for (auto& [key, pair] : enters_)
         Deliver(Phase::Enter, key, pair);
-    for (auto& [key, pair] : stays)
+    for (auto& [key, pair] : stays_)
         Deliver(Phase::Stay, key, pair);
 }
 
@@ -102,14 +105,36 @@ void PhysicsSystem::Push(BodyState& body, Vector3 delta) {
     for (std::uint32_t slot : body.slots) {
         Entry& e = entries_[slot];
         e.pushed = true;
+        e.movedPass = contactPass_;
         Translate(e.shape, delta);
         e.bounds.center += delta;
         Place(slot);
     }
 }
 
+bool PhysicsSystem::TriggerOverlap(std::uint32_t self, std::uint32_t other) {
+    const Entry& es = entries_[self];
+    const Entry& eo = entries_[other];
+    bool overlap = false;
+    bool known = false;
+    // A test of an earlier pass holds when neither shape changed during or since that pass (a push in
+    // the middle of a pass counts for it, as the test may have come first).
+    if (es.movedPass < es.testsPass && eo.movedPass < es.testsPass)
+        for (const auto& [id, was] : es.tests)
+            if (id == eo.id) {
+                overlap = was;
+                known = true;
+                break;
+            }
+    if (!known)
+        overlap = Overlaps(es.shape, eo.shape, 0.0f);
+    testsScratch_.emplace_back(eo.id, overlap);
+    return overlap;
+}
+
 void PhysicsSystem::FindContacts(float dt) {
     (void)dt;
+    ++contactPass_;
     for (BodyState& s : bodies_)
         s.slots.clear();
     for (std::uint32_t slot : bodySlots_) {
@@ -138,6 +163,7 @@ void PhysicsSystem::FindContacts(float dt) {
                 });
             });
             std::sort(scratch_.begin(), scratch_.end(), byId);
+            testsScratch_.clear();
             for (std::uint32_t other : scratch_) {
                 const Entry& eo = entries_[other];
                 if (!eo.live || eo.pending || !Accepts(eo, LayerMask::Everything, QueryTriggers::Collide))
@@ -157,8 +183,10 @@ void PhysicsSystem::FindContacts(float dt) {
                 reachNow.Expand(2.0f * contactOffset);
                 if (!reachNow.Intersects(eo.bounds))
                     continue;
-                auto pen = Penetrate(es.shape, eo.shape, trigger ? 0.0f : contactOffset);
-                if (!pen)
+                // A trigger only needs to know that the two overlap; a collision needs how.
+                std::optional<Penetration> pen;
+                if (trigger ? !TriggerOverlap(self, other)
+                            : !(pen = Penetrate(es.shape, eo.shape, contactOffset)))
                     continue;
 
                 BodyState* sSelf = &bodies_[bi];
@@ -176,14 +204,15 @@ void PhysicsSystem::FindContacts(float dt) {
                     p.b = selfFirst ? eo.ref : es.ref;
                 }
                 p.touched = true;
+                if (trigger)
+                    continue; // its callbacks carry no record
                 p.normal = selfFirst ? pen->normal : -pen->normal;
                 p.relativeVelocity = selfFirst ? vOther - vSelf : vSelf - vOther;
                 p.points.clear();
-                if (!trigger)
-                    for (Vector3 point : pen->points)
-                        p.points.push_back({point, p.normal, -pen->depth, nullptr, nullptr});
+                for (Vector3 point : pen->points)
+                    p.points.push_back({point, p.normal, -pen->depth, nullptr, nullptr});
 
-                if (trigger || pen->depth <= 0.0f)
+                if (pen->depth <= 0.0f)
                     continue;
                 // Push apart along the axis of least penetration, shared by inverse mass, and take the
                 // approaching speed (and as much sliding as friction allows) out of the bodies.
@@ -213,6 +242,9 @@ void PhysicsSystem::FindContacts(float dt) {
                     Push(*sOther, n * (-pen->depth * invOther / invSum));
                 }
             }
+            Entry& done = entries_[self];
+            done.tests.swap(testsScratch_);
+            done.testsPass = contactPass_;
         }
     }
 }
@@ -243,20 +275,36 @@ void PhysicsSystem::Deliver(Phase phase, const PairKey& key, const PairState& pa
         DeliverSide(phase, trigger, *b, *a, trigger ? nullptr : &forB);
 }
 
-void PhysicsSystem::DeliverSide(Phase phase, bool trigger, Collider& self, Collider& other,
-                                const Collision* record) {
-    std::vector<GameObject*> objects{&self.gameObject()};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &self.gameObject())
+std::shared_ptr<const std::vector<Ref<Component>>> PhysicsSystem::Receivers(Collider& c) {
+    Entry* e = c.physicsSlot_ >= 0 ? &entries_[static_cast<size_t>(c.physicsSlot_)] : nullptr;
+    // Who is told depends only on the objects, their components and activity: kept until any of that
+    // changes anywhere, as a trigger at rest is told every step.
+    const std::uint64_t epoch = GameObject::StructureEpoch();
+    if (e && e->receivers && e->receiversEpoch == epoch)
+        return e->receivers;
+    std::vector<GameObject*> objects{&c.gameObject()};
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != &c.gameObject())
         objects.push_back(&rb->gameObject());
-    std::vector<Ref<Component>> targets;
+    auto targets = std::make_shared<std::vector<Ref<Component>>>();
     for (GameObject* o : objects) {
         if (!o->activeInHierarchy() || o->IsDestroyRequested())
             continue;
-        for (auto& c : o->Components())
-            targets.push_back(c->RefAs<Component>());
+        for (auto& comp : o->Components())
+            targets->push_back(comp->RefAs<Component>());
     }
+    if (e) {
+        e->receivers = targets;
+        e->receiversEpoch = epoch;
+    }
+    return targets;
+}
+
+void PhysicsSystem::DeliverSide(Phase phase, bool trigger, Collider& self, Collider& other,
+                                const Collision* record) {
+    // Held here: the callbacks may change the scene, and with it the kept list.
+    const std::shared_ptr<const std::vector<Ref<Component>>> targets = Receivers(self);
     const Ref<Collider> otherRef = other.RefAs<Collider>();
-    for (auto& ref : targets) {
+    for (auto& ref : *targets) {
         Component* c = ref.Get();
         if (!c || c->IsDestroyRequested() || !otherRef)
             continue;

@@ -175,6 +175,7 @@ void PhysicsSystem::Refresh(std::uint32_t slot) {
     Collider& c = *e.collider;
     e.pending = false;
     e.pushed = false;
+    e.movedPass = contactPass_;
     e.shape = c.Shape();
     e.bounds = AxisAlignedBounds(e.shape);
     const Vector3 ext = e.bounds.extents;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -111,6 +112,17 @@ private:
         Ref<Rigidbody> body;
         WorldShape liveShape; // where a query found it had moved
         bool trigger = false; // which grid it is placed in
+        // The contact pass during or before which its shape last changed (re-placed or pushed): a test
+        // made in a later pass still holds while it stays.
+        std::uint64_t movedPass = ~std::uint64_t{0};
+        // Its trigger tests of pass `testsPass`, by the other collider's instance id: reused for a pair
+        // neither of which has moved since, so a gate at rest is not tested against its yard's triggers
+        // every step.
+        std::vector<std::pair<std::int64_t, bool>> tests;
+        std::uint64_t testsPass = 0;
+        // The components its contacts are told about, as the scene's structure stood at receiversEpoch.
+        std::shared_ptr<const std::vector<Ref<Component>>> receivers;
+        std::uint64_t receiversEpoch = ~std::uint64_t{0};
     };
     struct BodyState {
         Ref<Rigidbody> ref;
@@ -175,6 +187,10 @@ private:
     void Push(BodyState& body, Vector3 delta);
     void Deliver(Phase phase, const PairKey& key, const PairState& pair);
     void DeliverSide(Phase phase, bool trigger, Collider& self, Collider& other, const Collision* record);
+    // Whether the trigger pair of these slots overlaps, from the last test while neither moved since.
+    bool TriggerOverlap(std::uint32_t self, std::uint32_t other);
+    // The components of `c`'s object and of its body's object, which its contacts are delivered to.
+    std::shared_ptr<const std::vector<Ref<Component>>> Receivers(Collider& c);
 
     Engine* engine_;
     // Solid colliders and triggers live in separate grids: most queries skip triggers, and a crowd's
@@ -189,6 +205,9 @@ private:
     std::vector<std::uint32_t> scratch_;
     std::vector<std::uint32_t> stale_;
     std::vector<std::uint32_t> bodySlots_; // this step's colliders on a body
+    std::uint64_t contactPass_ = 0;        // contact passes run; the current one while it runs
+    std::vector<std::pair<std::int64_t, bool>> testsScratch_;
+    std::vector<std::pair<PairKey, PairState>> exits_, enters_, stays_; // one step's deliveries
     size_t movedAtLastSync_ = 0;
 };
 

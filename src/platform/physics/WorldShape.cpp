@@ -65,7 +65,7 @@ void ClosestOnSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vector3& 
     c2 = p2 + d2 * t;
 }
 
-std::optional<Penetration> CoreCore(const Core& a, const Core& b, float tolerance) {
+std::optional<Penetration> CoreCore(const Core& a, const Core& b, float tolerance, bool detail) {
     Vector3 pa, pb;
     ClosestOnSegments(a.a, a.b, b.a, b.b, pa, pb);
     Vector3 d = pa - pb;
@@ -73,6 +73,8 @@ std::optional<Penetration> CoreCore(const Core& a, const Core& b, float toleranc
     float depth = a.radius + b.radius - dist;
     if (depth < -tolerance)
         return std::nullopt;
+    if (!detail)
+        return Penetration{};
     // Coincident cores have no preferred direction: push straight up, which is what stacked loot wants.
     Vector3 n = dist > kParallel ? d / dist : Vector3::up();
     Vector3 surfaceA = pa - n * a.radius, surfaceB = pb + n * b.radius;
@@ -95,7 +97,7 @@ Vector3 ClampToBox(Vector3 local, Vector3 h) {
 }
 
 // `core` against `box`, in the box's frame, normal from the box towards the core.
-std::optional<Penetration> CoreBox(const Core& core, const OrientedBox& box, float tolerance) {
+std::optional<Penetration> CoreBox(const Core& core, const OrientedBox& box, float tolerance, bool detail) {
     Quaternion inv = Quaternion::Inverse(box.rotation);
     Vector3 a = inv * (core.a - box.center), b = inv * (core.b - box.center);
     Vector3 h = box.halfExtents;
@@ -120,12 +122,16 @@ std::optional<Penetration> CoreBox(const Core& core, const OrientedBox& box, flo
         float depth = core.radius - dist;
         if (depth < -tolerance)
             return std::nullopt;
+        if (!detail)
+            return Penetration{};
         Vector3 n = (p - q) / dist;
         return Penetration{box.rotation * n, depth, {box.center + box.rotation * (q - n * (depth * 0.5f))}};
     }
 
     // The core reaches into the box: the separating axis of least overlap (the box's faces, and for a
     // segment its direction crossed with them).
+    if (!detail)
+        return Penetration{};
     std::vector<Vector3> axes{Vector3::right(), Vector3::up(), Vector3::forward()};
     Vector3 dir = b - a;
     if (dir.SqrMagnitude() > kParallel)
@@ -174,7 +180,7 @@ float Radius(const OrientedBox& box, Vector3 u) {
     return r;
 }
 
-std::optional<Penetration> BoxBox(const OrientedBox& a, const OrientedBox& b, float tolerance) {
+std::optional<Penetration> BoxBox(const OrientedBox& a, const OrientedBox& b, float tolerance, bool detail) {
     Vector3 between = a.center - b.center;
     float best = std::numeric_limits<float>::infinity();
     Vector3 bestNormal = Vector3::up();
@@ -199,6 +205,8 @@ std::optional<Penetration> BoxBox(const OrientedBox& a, const OrientedBox& b, fl
                 return std::nullopt;
         }
     Penetration out{bestNormal, best, {}};
+    if (!detail)
+        return out;
     const float slack = std::max(tolerance, 0.0f) + 1e-3f;
     Vector3 corners[8];
     Corners(a, corners);
@@ -271,18 +279,32 @@ void Translate(WorldShape& s, Vector3 delta) {
     s.capsule.b += delta;
 }
 
-std::optional<Penetration> Penetrate(const WorldShape& a, const WorldShape& b, float tolerance) {
+namespace {
+
+// `detail` false answers only whether they overlap: no normal, depth or points are worked out.
+std::optional<Penetration> PenetrateShapes(const WorldShape& a, const WorldShape& b, float tolerance,
+                                           bool detail) {
     const bool boxA = a.kind == WorldShape::Kind::Box, boxB = b.kind == WorldShape::Kind::Box;
     if (boxA && boxB)
-        return BoxBox(a.box, b.box, tolerance);
+        return BoxBox(a.box, b.box, tolerance, detail);
     if (!boxA && !boxB)
-        return CoreCore(CoreOf(a), CoreOf(b), tolerance);
+        return CoreCore(CoreOf(a), CoreOf(b), tolerance, detail);
     if (boxB)
-        return CoreBox(CoreOf(a), b.box, tolerance);
-    auto p = CoreBox(CoreOf(b), a.box, tolerance);
+        return CoreBox(CoreOf(a), b.box, tolerance, detail);
+    auto p = CoreBox(CoreOf(b), a.box, tolerance, detail);
     if (p)
         p->normal = -p->normal;
     return p;
+}
+
+} // namespace
+
+std::optional<Penetration> Penetrate(const WorldShape& a, const WorldShape& b, float tolerance) {
+    return PenetrateShapes(a, b, tolerance, true);
+}
+
+bool Overlaps(const WorldShape& a, const WorldShape& b, float tolerance) {
+    return PenetrateShapes(a, b, tolerance, false).has_value();
 }
 
 } // namespace rh

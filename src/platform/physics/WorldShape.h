@@ -37,5 +37,7 @@ struct Penetration {
 // The overlap of two solids, or none when they are further apart than `tolerance`. The normal is the
 // axis of least penetration, which is what a simple push-out wants.
 std::optional<Penetration> Penetrate(const WorldShape& a, const WorldShape& b, float tolerance = 0.0f);
+// Whether Penetrate would find an overlap, without working it out: what a trigger needs.
+bool Overlaps(const WorldShape& a, const WorldShape& b, float tolerance = 0.0f);
 
 } // namespace rh

@@ -53,6 +53,11 @@ float NeighbourRange(float radius, bool avoidance) {
     return radius * (avoidance ? 12.0f : 4.0f);
 }
 
+unsigned char AvoidanceFlags(unsigned char flags, bool avoid) {
+    return static_cast<unsigned char>(avoid ? flags | DT_CROWD_OBSTACLE_AVOIDANCE
+                                            : flags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
+}
+
 } // namespace
 
 RecastNavigation::AgentSlot* RecastNavigation::Slot(const NavMeshAgent& agent) {
@@ -279,8 +284,15 @@ void RecastNavigation::SyncParams(AgentSlot& slot, bool force) {
                          a.remainingDistance_ <= std::max(a.stoppingDistance, kArrived);
     const bool stop = a.isStopped || arrived || !slot.hasTarget;
     const float speed = stop ? 0.0f : std::max(a.speed, 0.0f);
+    // The crowd samples velocities up to the agent's desired speed, which it takes from the top speed
+    // while the agent has a target: held at zero, every sample is the zero velocity, so the sampling is
+    // skipped for the same move. Without a target the crowd keeps the desired speed the agent last had,
+    // so only one that ended at rest skips it. Its neighbours still steer around it either way.
+    const bool resting = ag->targetState != DT_CROWDAGENT_TARGET_NONE || ag->desiredSpeed == 0.0f;
+    const unsigned char flags =
+        AvoidanceFlags(ag->params.updateFlags, options.avoidance && !(speed == 0.0f && resting));
     if (!force && speed == slot.speed && a.acceleration == slot.acceleration && a.radius == slot.radius &&
-        a.height == slot.height && stop == slot.stopped)
+        a.height == slot.height && stop == slot.stopped && flags == ag->params.updateFlags)
         return;
     dtCrowdAgentParams p = ag->params;
     p.maxSpeed = speed;
@@ -289,6 +301,7 @@ void RecastNavigation::SyncParams(AgentSlot& slot, bool force) {
     p.height = std::max(a.height, 0.01f);
     p.collisionQueryRange = NeighbourRange(p.radius, options.avoidance);
     p.pathOptimizationRange = p.radius * 30.0f;
+    p.updateFlags = flags;
     d->crowd->updateAgentParameters(slot.index, &p);
     if (arrived && !slot.stopped) {
         dtCrowdAgent* e = d->crowd->getEditableAgent(slot.index);
@@ -375,12 +388,15 @@ void RecastNavigation::StepCrowds(Engine&, float dt) {
             SyncParams(s, false);
     }
     lastCrowdSeconds_ = 0.0;
+    lastVelocitySamples_ = 0;
     if (dt <= 0.0f)
         return;
     const auto start = std::chrono::steady_clock::now();
     for (auto& d : LiveData(0, true))
-        if (d->crowd)
+        if (d->crowd) {
             d->crowd->update(dt, nullptr);
+            lastVelocitySamples_ += d->crowd->getVelocitySampleCount();
+        }
     lastCrowdSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (AgentSlot& s : slots_)
         if (s.index >= 0 && !s.data.expired())

@@ -82,6 +82,8 @@ public:
     int workerThreads() const;
     // Time the last step spent inside the Detour crowds, in seconds (for measurements only).
     double lastCrowdUpdateSeconds() const { return lastCrowdSeconds_; }
+    // The velocities the crowds' avoidance sampled in their last update: none while every agent rests.
+    int lastVelocitySamples() const { return lastVelocitySamples_; }
 
     float replaceRadius = 10.0f;
     Options options;
@@ -156,6 +158,7 @@ private:
     std::vector<AgentSlot> slots_;
     std::unordered_map<const NavMeshAgent*, size_t> slotIndex_;
     double lastCrowdSeconds_ = 0.0;
+    int lastVelocitySamples_ = 0;
 };
 
 // A rebuild started by UpdateNavMeshDataAsync. Done once its tiles are in the mesh.
