@@ -52,8 +52,9 @@ struct WindowRequest {
     std::optional<std::filesystem::path> screenshot;
     int frames = 3;
     int benchFrames = 0;
+    int playFrames = 0;
     int width = 540, height = 960;
-    bool needsWindow() const { return screenshot || benchFrames > 0; }
+    bool needsWindow() const { return screenshot || benchFrames > 0 || playFrames > 0; }
 };
 
 std::optional<std::string> ParseWindowRequest(const std::vector<std::string>& extra, WindowRequest& out) {
@@ -70,6 +71,12 @@ std::optional<std::string> ParseWindowRequest(const std::vector<std::string>& ex
         if (!n)
             return "--bench-frames takes a whole number from 1";
         out.benchFrames = *n;
+    }
+    if (auto f = Value(extra, "--play-frames")) {
+        auto n = WholeNumber(f, 1, 10000000);
+        if (!n)
+            return "--play-frames takes a whole number from 1";
+        out.playFrames = *n;
     }
     if (auto s = Value(extra, "--size")) {
         auto x = s->find('x');
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
     rh::RunOptions options;
     if (auto error = rh::ParseRunOptions(argc, argv, options,
                                          {"--duration", "--screenshot", "--frames", "--bench-frames",
-                                          "--size", "--debug-hud", "--verbose"})) {
+                                          "--play-frames", "--size", "--debug-hud", "--verbose"})) {
         std::cerr << "railhaven: " << *error << "\n";
         return rh::kExitBadOption;
     }
@@ -141,6 +148,7 @@ int main(int argc, char** argv) {
                   << "  --screenshot FILE render --frames frames, write the last as a PNG and exit\n"
                   << "  --frames N        frames before the screenshot (default 3)\n"
                   << "  --bench-frames N  render N frames as fast as possible and print the frame times\n"
+                  << "  --play-frames N   play N frames in the window, quit and print the memory held\n"
                   << "  --debug-hud       show the frame-rate panel from the start\n"
                   << "  --verbose         also write the log's warnings and errors to the terminal\n"
                   << "keys: Escape quits, F3 shows the frame-rate panel, F12 writes a screenshot to the\n"
@@ -174,6 +182,7 @@ int main(int argc, char** argv) {
         desktop.screenshot = request.screenshot;
         desktop.frames = request.frames;
         desktop.benchFrames = request.benchFrames;
+        desktop.playFrames = request.playFrames;
         desktop.width = request.width;
         desktop.height = request.height;
         desktop.debugHud =

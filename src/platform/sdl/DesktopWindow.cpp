@@ -25,6 +25,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 #include <time.h>
 #include <vector>
 
@@ -44,6 +46,16 @@ double CpuSeconds(clockid_t clock) {
     timespec ts{};
     clock_gettime(clock, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), or -1.
+long StatusKilobytes(const char* key) {
+    std::ifstream in("/proc/self/status");
+    const std::string prefix = std::string(key) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -105,7 +117,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopOptions& options
 }
 
 DesktopWindow::~DesktopWindow() {
-    // The ImGui context and the textures go while the OpenGL context is still there.
+    // The ImGui context, the textures and the fences go while the OpenGL context is still there.
+    for (void* fence : framesInFlight_)
+        if (fence)
+            glDeleteSync(static_cast<GLsync>(fence));
     painter_.reset();
     icons_.reset();
     hud_.reset();
@@ -249,7 +264,22 @@ void DesktopWindow::RenderFrame(Engine& engine, double delta) {
 }
 
 void DesktopWindow::Swap() {
+    // The driver may queue frames without bound: under SDL's offscreen driver a swap flushes nothing and
+    // waits for nothing, so a loop that never reads pixels back queues every frame it draws, with the
+    // buffers each holds (gigabytes within seconds). A fence after each frame, and a wait for the one
+    // kFramesInFlight frames back, keep the queue as deep as a display's swap chain would.
+    constexpr size_t kFramesInFlight = 2;
+    constexpr GLuint64 kWaitNanoseconds = 1'000'000'000;
+    framesInFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     SDL_GL_SwapWindow(window_);
+    while (framesInFlight_.size() > kFramesInFlight) {
+        auto oldest = static_cast<GLsync>(framesInFlight_.front());
+        framesInFlight_.pop_front();
+        if (oldest) {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitNanoseconds);
+            glDeleteSync(oldest);
+        }
+    }
 }
 
 bool DesktopWindow::WriteScreenshot(const std::filesystem::path& file, std::ostream& err) {
@@ -319,12 +349,17 @@ int DesktopWindow::RunBench(Engine& engine, std::ostream& out) {
     return 0;
 }
 
-int DesktopWindow::RunGame(Engine& engine, std::ostream& err) {
+int DesktopWindow::RunGame(Engine& engine, std::ostream& out, std::ostream& err) {
     SyncSize(engine);
     engine.services().screenSleep().SetKeepAwake(true);
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    while (true) {
+    // A limited run reports the memory it held once its first frames have set up what they keep.
+    constexpr int kSettledFrame = 100;
+    long settledKb = -1;
+    for (int frame = 0; options_.playFrames <= 0 || frame < options_.playFrames; ++frame) {
+        if (frame == kSettledFrame)
+            settledKb = StatusKilobytes("VmRSS");
         engine.input().BeginFrame();
         if (!PumpEvents(engine))
             break;
@@ -353,6 +388,10 @@ int DesktopWindow::RunGame(Engine& engine, std::ostream& err) {
     }
     engine.SendApplicationQuit();
     engine.services().screenSleep().SetKeepAwake(false);
+    if (options_.playFrames > 0)
+        out << "played " << options_.playFrames << " frames at " << drawableWidth_ << "x" << drawableHeight_
+            << ": memory after frame " << kSettledFrame << " " << settledKb << " kB, at the end "
+            << StatusKilobytes("VmRSS") << " kB, peak " << StatusKilobytes("VmHWM") << " kB\n";
     return 0;
 }
 
@@ -361,7 +400,7 @@ int DesktopWindow::Run(Engine& engine, std::ostream& out, std::ostream& err) {
         return RunScreenshot(engine, out, err);
     if (options_.benchFrames > 0)
         return RunBench(engine, out);
-    return RunGame(engine, err);
+    return RunGame(engine, out, err);
 }
 
 } // namespace rh

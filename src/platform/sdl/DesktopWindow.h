@@ -2,6 +2,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/sdl/CameraDrag.h"
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ struct DesktopOptions {
     int frames = 3;
     // Render this many frames as fast as possible and print the time each took.
     int benchFrames = 0;
+    // Play this many frames of the game's own loop, then quit and print the memory held.
+    int playFrames = 0;
     // Where F12 writes its screenshots.
     std::filesystem::path screenshotDir = ".";
     // The frame-rate and scene panel in the corner; F3 shows and hides it.
@@ -84,7 +87,7 @@ private:
     bool WriteScreenshot(const std::filesystem::path& file, std::ostream& err);
     int RunScreenshot(Engine& engine, std::ostream& out, std::ostream& err);
     int RunBench(Engine& engine, std::ostream& out);
-    int RunGame(Engine& engine, std::ostream& err);
+    int RunGame(Engine& engine, std::ostream& out, std::ostream& err);
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -102,6 +105,8 @@ private:
     bool screenshotKey_ = false;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     float dpiScale_ = 1.0f;
+    // One fence per frame handed to the driver and not yet known to be drawn (GLsync handles).
+    std::deque<void*> framesInFlight_;
 };
 
 } // namespace rh
