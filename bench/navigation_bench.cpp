@@ -198,5 +198,64 @@ void BM_NavCrowdTick(benchmark::State& state) {
 }
 BENCHMARK(BM_NavCrowdTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A navigation mesh swap on the main thread with survivors walking: a small building appears in the
+// middle of one tile and goes again, and the rebuilt tile is swapped in. Reports the swap and the crowd
+// tick right after it beside the one before (goal: the swap <= 0.2 ms with 1,000 agents, the tick after
+// within 1.2x of the one before). Arg: the number of agents.
+void BM_NavSwapWithAgents(benchmark::State& state) {
+    Level level;
+    auto data = level.Build();
+    const auto& grid = std::static_pointer_cast<recast::RecastMeshData>(data)->grid;
+    const Vector3 at(grid.originX + grid.tileWorld * 4.5f, 1.5f, grid.originZ + grid.tileWorld * 3.5f);
+    BoxCollider* building = level.Box(at, {grid.tileWorld * 0.3f, 3, grid.tileWorld * 0.3f});
+    auto withBuilding = level.nav->CollectSources(level.request);
+    building->gameObject().SetActive(false);
+    auto without = level.nav->CollectSources(level.request);
+    Random random(13);
+    auto point = [&] {
+        return Vector3(random.RangeFloat(-90.0f, 90.0f), 0, random.RangeFloat(-90.0f, 90.0f));
+    };
+    std::vector<NavMeshAgent*> agents;
+    while (agents.size() < static_cast<size_t>(state.range(0))) {
+        auto p = level.nav->SamplePosition(point(), 3, {});
+        if (!p)
+            continue;
+        GameObject* o = level.engine.scene().CreateGameObject("Survivor");
+        o->transform().SetPosition(p->position);
+        agents.push_back(o->AddComponent<NavMeshAgent>());
+        agents.back()->SetDestination(point());
+    }
+    level.engine.time().deltaTime = 1.0f / 60.0f;
+    for (int i = 0; i < 30; ++i)
+        level.nav->Frame(level.engine);
+    std::vector<double> swap, before, after;
+    bool on = false;
+    for (auto _ : state) {
+        for (NavMeshAgent* a : agents) // everyone keeps walking
+            if (!a->pathPending() && a->remainingDistance() < 2.0f)
+                a->SetDestination(point());
+        for (int i = 0; i < 3; ++i)
+            level.nav->Frame(level.engine);
+        on = !on;
+        auto op = std::static_pointer_cast<RecastBuildOperation>(level.nav->UpdateNavMeshDataAsync(
+            data, level.settings, on ? withBuilding : without, level.bounds));
+        op->WaitForWorkers();
+        level.nav->Frame(level.engine);
+        before.push_back(level.nav->lastCrowdUpdateSeconds());
+        const auto t0 = Clock::now();
+        level.nav->CompletePendingUpdates();
+        const auto t1 = Clock::now();
+        level.nav->Frame(level.engine);
+        after.push_back(level.nav->lastCrowdUpdateSeconds());
+        swap.push_back(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["swap_ms"] = Median(swap) * 1e3;
+    state.counters["tick_before_ms"] = Median(before) * 1e3;
+    state.counters["tick_after_ms"] = Median(after) * 1e3;
+    state.counters["tick_after_ratio"] = Median(after) / std::max(Median(before), 1e-12);
+}
+BENCHMARK(BM_NavSwapWithAgents)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace rh

@@ -195,6 +195,30 @@ TEST_F(RecastNavTest, AgentsStopWarpAndSurviveBeingDisabledAndCarried) {
     EXPECT_LT(Vector3::Distance(agent->transform().position(), {12, 0, -6}), 0.3f);
 }
 
+TEST_F(RecastNavTest, ASwapLeavesWalkersOffTheRebuiltTilesOnTheirWay) {
+    NavMeshBuildSettings small = nav->GetSettingsByID(0);
+    small.tileSize = 32; // tiles of about 5 units: the gate's rebuild stays near the wall
+    nav->SetSettings(small);
+    NavMeshAgent* far = Agent({-15, 0, -16});
+    ASSERT_TRUE(far->SetDestination({15, 0, -16}));
+    NavMeshAgent* through = Agent({0, 0, -4});
+    ASSERT_TRUE(through->SetDestination({0, 0, 10})); // only as far as the closed gate, for now
+    engine.Advance(1.0, kFrame);
+    ASSERT_NEAR(far->velocity().Magnitude(), far->speed, 0.1f);
+
+    auto sources = Sources();
+    std::erase_if(sources, [&](const NavMeshBuildSource& s) { return s.component.Raw() == gate; });
+    auto op = Rebuild(sources);
+    engine.Frame(kFrame); // swapped in, after this frame's crowd update
+    ASSERT_TRUE(op->IsDone());
+    engine.Frame(kFrame);
+    // Placed again, it would start from a standstill (an eighth of its speed after one frame).
+    EXPECT_NEAR(far->velocity().Magnitude(), far->speed, 0.1f) << "kept its pace through the swap";
+    engine.Advance(8.0, kFrame);
+    EXPECT_LT(Vector3::Distance(through->transform().position(), {0, 0, 10}), 0.8f)
+        << "the path through the rebuilt tiles was planned again";
+}
+
 TEST_F(RecastNavTest, OnlyMovingAgentsSampleAvoidanceVelocities) {
     gate->gameObject().SetActive(false);
     NavMeshAgent* walker = Agent({-5, 0, -8});

@@ -53,6 +53,20 @@ float NeighbourRange(float radius, bool avoidance) {
     return radius * (avoidance ? 12.0f : 4.0f);
 }
 
+// Whether a swap took polygons of the agent's path or target away. `replaced` marks the mesh's tile
+// indices that went or came: a reference from before the swap into one of them is dead.
+bool PathThroughReplacedTiles(const dtNavMesh& mesh, const std::vector<char>& replaced,
+                              const dtCrowdAgent& ag) {
+    auto dead = [&](dtPolyRef ref) { return replaced[mesh.decodePolyIdTile(ref)] != 0; };
+    if (Pending(ag.targetState) || (ag.targetRef && dead(ag.targetRef)))
+        return true; // asked for on the mesh as it was
+    const dtPolyRef* path = ag.corridor.getPath();
+    for (int i = 0; i < ag.corridor.getPathCount(); ++i)
+        if (dead(path[i]))
+            return true;
+    return false;
+}
+
 unsigned char AvoidanceFlags(unsigned char flags, bool avoid) {
     return static_cast<unsigned char>(avoid ? flags | DT_CROWD_OBSTACLE_AVOIDANCE
                                             : flags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
@@ -403,7 +417,11 @@ void RecastNavigation::StepCrowds(Engine&, float dt) {
             ReadBack(s, dt);
 }
 
-void RecastNavigation::Revalidate(RecastMeshData& data, bool crowdRebuilt) {
+void RecastNavigation::Revalidate(RecastMeshData& data, bool crowdRebuilt,
+                                  const std::vector<unsigned>& replacedTiles) {
+    std::vector<char> replaced(static_cast<size_t>(data.mesh->getMaxTiles()), 0);
+    for (unsigned t : replacedTiles)
+        replaced[t] = 1;
     for (AgentSlot& s : slots_) {
         if (s.data.lock().get() != &data || !s.ref)
             continue;
@@ -414,12 +432,25 @@ void RecastNavigation::Revalidate(RecastMeshData& data, bool crowdRebuilt) {
             at = V(ag->npos);
             first = ag->corridor.getFirstPoly();
         }
-        const bool valid = first != 0 && data.mesh->isValidPolyRef(first);
+        const bool valid =
+            first != 0 && data.mesh->isValidPolyRef(first) && !replaced[data.mesh->decodePolyIdTile(first)];
+        if (!crowdRebuilt && valid) {
+            // Its ground was not rebuilt: it keeps its place, its speed and its corridor, and only a path
+            // through a rebuilt tile is asked for again.
+            if (s.hasTarget &&
+                PathThroughReplacedTiles(*data.mesh, replaced, *data.crowd->getAgent(s.index)) &&
+                !RequestTarget(s)) {
+                s.hasTarget = false;
+                s.agent->ClearPath();
+                data.crowd->resetMoveTarget(s.index);
+            }
+            continue;
+        }
         if (!crowdRebuilt && s.index >= 0)
             data.crowd->removeAgent(s.index);
         s.index = -1;
-        // Every agent is added again: a rebuilt tile gives its polygons new references even where the
-        // ground did not change. One whose polygon died goes to the nearest point within reach.
+        // A rebuilt tile gives its polygons new references even where the ground did not change: an agent
+        // on one is added again, and one whose ground went goes to the nearest point within reach.
         FoundPoint f;
         const float radius = valid ? PlacementRadius(*s.agent) : replaceRadius;
         if (!FindNearest(data, at, radius, s.agent->areaMask, f, true) &&

@@ -108,20 +108,34 @@ bool RecastMeshData::ResetCrowd(int capacity) {
     return true;
 }
 
-void RecastMeshData::ApplyTiles(std::vector<TileData>& tiles) {
+std::vector<unsigned> RecastMeshData::ApplyTiles(std::vector<TileData>& tiles) {
+    std::vector<unsigned> replaced;
     if (!mesh)
-        return;
+        return replaced;
     for (TileData& t : tiles) {
-        if (const dtMeshTile* old = mesh->getTileAt(t.x, t.z, 0))
+        const dtMeshTile* old = mesh->getTileAt(t.x, t.z, 0);
+        // A rebuild reaches beyond the change by the agents' radius: the tiles it built the same as
+        // before stay, and so do the polygon references of everyone walking on them.
+        if (old && t.data && old->dataSize == t.size && std::memcmp(old->data, t.data.get(), t.size) == 0)
+            continue;
+        if (!old && !t.data)
+            continue;
+        if (old) {
+            replaced.push_back(mesh->decodePolyIdTile(mesh->getTileRef(old)));
             mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
+        }
         if (!t.data)
             continue;
-        if (dtStatusSucceed(mesh->addTile(t.data.get(), t.size, DT_TILE_FREE_DATA, 0, nullptr)))
+        dtTileRef added = 0;
+        if (dtStatusSucceed(mesh->addTile(t.data.get(), t.size, DT_TILE_FREE_DATA, 0, &added))) {
             (void)t.data.release(); // the mesh owns it now
-        else
+            replaced.push_back(mesh->decodePolyIdTile(added));
+        } else {
             Log::Error("Navigation: tile " + std::to_string(t.x) + "," + std::to_string(t.z) +
                        " could not be added");
+        }
     }
+    return replaced;
 }
 
 int RecastMeshData::CrowdFilter(int areaMask) {

@@ -45,8 +45,10 @@ public:
     bool Reset(const NavMeshBuildSettings& s, const TileGrid& g, int capacity);
     // A new, empty crowd (agents must be added again).
     bool ResetCrowd(int capacity);
-    // Replaces tiles on the main thread; tiles without data are only removed.
-    void ApplyTiles(std::vector<TileData>& tiles);
+    // Replaces tiles on the main thread; tiles without data are only removed, and tiles built the same
+    // as the ones in place are left as they are. Returns the mesh's indices of the tiles that went and
+    // came: a polygon reference from before the swap into one of them is dead.
+    std::vector<unsigned> ApplyTiles(std::vector<TileData>& tiles);
     int CrowdFilter(int areaMask);
     int TileCountInMesh() const;
 };

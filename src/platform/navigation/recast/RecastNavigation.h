@@ -141,7 +141,10 @@ private:
     bool RequestTarget(AgentSlot& slot);
     void SyncParams(AgentSlot& slot, bool force);
     void ReadBack(AgentSlot& slot, float dt);
-    void Revalidate(recast::RecastMeshData& data, bool crowdRebuilt);
+    // After a swap: agents on rebuilt tiles are placed again; the others keep walking, and those whose
+    // path went through a rebuilt tile have it planned again.
+    void Revalidate(recast::RecastMeshData& data, bool crowdRebuilt,
+                    const std::vector<unsigned>& replacedTiles);
     void EraseSlot(size_t index);
     void StepCrowds(Engine& engine, float dt);
 
