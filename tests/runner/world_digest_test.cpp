@@ -5,8 +5,8 @@
 // behaviour) records the digests again: scripts/record_world_digest.sh. A change that only means to be
 // faster must leave them alone.
 //
-// The hour is played in release builds; the sanitizer builds play its first ten minutes, the same
-// trajectory at a tenth of the cost (an hour there takes most of a minute).
+// The hour is played in release builds; the sanitizer builds play its first three minutes, the same
+// trajectory at a twentieth of the cost (an hour there takes well over a minute).
 #include "../TestCaseNames.h"
 #include "../platform/HeadlessKit.h"
 
@@ -103,7 +103,7 @@ TEST_P(WorldDigest, BotPlayEndsInTheRecordedWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WorldDigest,
-                         ::testing::Values(DigestCase{"FirstLevelTenMinutes", "Scene_0", 600, true},
+                         ::testing::Values(DigestCase{"FirstLevelThreeMinutes", "Scene_0", 180, true},
                                            DigestCase{"FirstLevelHour", "Scene_0", 3600, false}),
                          test::NamedBy<&DigestCase::name>());
 

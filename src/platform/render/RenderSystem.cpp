@@ -21,7 +21,8 @@ void RenderSystem::LateFrame(Engine& engine) {
     for (Camera* c : engine.scene().FindObjectsOfType<Camera>(true))
         c->SetPixelSize(width_, height_);
     renderer_->BeginFrame(width_, height_);
-    renderer_->DrawScene(engine.scene(), Camera::MainIn(engine.scene()));
+    if (renderer_->drawsPixels()) // finding the main camera searches the scene
+        renderer_->DrawScene(engine.scene(), Camera::MainIn(engine.scene()));
     renderer_->EndFrame();
 }
 

@@ -15,6 +15,8 @@ public:
     // `camera` may be null (no main camera): the frame is cleared only.
     virtual void DrawScene(Scene& scene, const Camera* camera) = 0;
     virtual void EndFrame() = 0;
+    // False for a renderer that makes no pixels (headless): the frame skips what only drawing needs.
+    virtual bool drawsPixels() const { return true; }
     // Writes the last finished frame as an image; false when there is none.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
 };
@@ -25,6 +27,7 @@ public:
     void BeginFrame(int, int) override {}
     void DrawScene(Scene&, const Camera*) override {}
     void EndFrame() override { ++framesDrawn_; }
+    bool drawsPixels() const override { return false; }
     // A null renderer has no pixels to save.
     bool SaveScreenshot(const std::filesystem::path&) override { return false; }
     long long framesDrawn() const { return framesDrawn_; }
