@@ -36,6 +36,8 @@ RH_BENCH_QUICK=$quick RH_BENCH_BASELINE="$baseline" python3 - <<'PY'
 import json, os, re, statistics, subprocess, sys, tempfile, time
 
 quick = os.environ["RH_BENCH_QUICK"] == "1"
+# The commit the binaries were built from: the table names it, whatever is committed while it runs.
+commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], stdout=subprocess.PIPE, text=True).stdout.strip()
 base_dir = os.environ["RH_BENCH_BASELINE"]
 root = os.getcwd()
 build = os.path.join(root, "build", "release")
@@ -141,8 +143,6 @@ for _ in range(3 if quick else 5):
                 mem[label]["settled"].append(int(m.group(1)) / 1024)
                 mem[label]["end"].append(int(m.group(2)) / 1024)
                 mem[label]["peak"].append(int(m.group(3)) / 1024)
-            elif rc != 0 or rss:
-                mem[label]["peak"].append(rss / 1024)
 section = "window, 1280 x 720, offscreen"
 add(section, "main thread CPU per frame, median (2 cores)", {l: fmt(v, "ms") for l, v in cpu.items()})
 add(section, "main thread CPU per frame, p99 (2 cores)", {l: fmt(v, "ms") for l, v in p99.items()})
@@ -186,7 +186,6 @@ for name in names:
         add("Google Benchmark", f"`{name}` {key}", {l: per.get(l, "—") for l, _ in builds})
 
 # ---- the table -----------------------------------------------------------------------------------------
-commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], stdout=subprocess.PIPE, text=True).stdout.strip()
 labels = [l for l, _ in builds][::-1]  # before, then after
 lines = [
     "# Benchmark results",
