@@ -253,8 +253,8 @@ private:
         for (const auto& [tag, kind] : tags) {
             if (!tagsChecked_.insert({file, tag}).second)
                 continue;
-            auto found =
-                std::find_if(params.begin(), params.end(), [&](const auto& p) { return p.paramName == tag; });
+            auto found = std::find_if(params.begin(), params.end(),
+                                      [&tag = tag](const auto& p) { return p.paramName == tag; });
             if (found == params.end()) {
                 Add(file, "/additionalParamsList",
                     "no tag " + Quote(tag) + ", which " + reader + " reads" + user);
