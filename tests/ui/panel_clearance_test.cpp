@@ -24,7 +24,8 @@ constexpr const char* kHud[] = {"Canvas/TopBar",
                                 "Canvas/SettingsButton",
                                 "Canvas/TrainButton",
                                 "Canvas/BonusButtons/InviteButton",
-                                "Canvas/BonusButtons/SpeedButton"};
+                                "Canvas/BonusButtons/SpeedButton",
+                                "Canvas/BonusButtons/GoldenDropButton"};
 
 constexpr const char* kContainers[] = {"World/Scrap Heap",   "World/Scrap Heap 2", "World/Berry Bush",
                                        "World/Berry Bush 2", "World/Dead Tree",    "World/Wrecked Car",
@@ -109,6 +110,10 @@ TEST_F(PanelClearance, NoFloatingPanelCoversTheHudOrLeavesTheScreen) {
     ASSERT_TRUE(Run("tap \"World/Wrecked Car\"")) << err.str();
     ASSERT_TRUE(Run("open \"World/Wrecked Car\"")) << err.str();
     ASSERT_TRUE(Run("advance 8"));
+    // The bonus column as when every bonus is offered: panels must keep clear of it too.
+    for (const char* button : {"InviteButton", "SpeedButton", "GoldenDropButton"})
+        if (GameObject* b = Obj(std::string("Canvas/BonusButtons/") + button))
+            b->SetActive(true);
 
     struct Size {
         int w, h;
