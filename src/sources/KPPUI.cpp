@@ -135,13 +135,7 @@ void KPPUI::Refresh() {
 
 void KPPUI::OnClickCloseBtn() {
     UI* hub = Get<UI>();
-    GameObject* panel = hub && hub->kppPanel ? hub->kppPanel.Get() : &gameObject();
-    if (!panel->activeSelf())
-        return;
-    if (hub)
-        hub->ShowHidePanel(panel);
-    else
-        panel->SetActive(false);
+    UI::ClosePanel(hub, hub ? hub->kppPanel.Get() : nullptr, gameObject());
 }
 
 } // namespace rh

@@ -99,13 +99,7 @@ void HowToUploadPanelUI::OnClickCancelBtn() {
 
 void HowToUploadPanelUI::Close() {
     UI* hub = Get<UI>();
-    GameObject* panel = hub && hub->howToUploadPanel ? hub->howToUploadPanel.Get() : &gameObject();
-    if (!panel->activeSelf())
-        return;
-    if (hub)
-        hub->ShowHidePanel(panel);
-    else
-        panel->SetActive(false);
+    UI::ClosePanel(hub, hub ? hub->howToUploadPanel.Get() : nullptr, gameObject());
 }
 
 } // namespace rh

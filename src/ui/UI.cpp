@@ -122,6 +122,16 @@ void UI::RefreshTrainFillList() {
     }
 }
 
+void UI::ClosePanel(UI* hub, GameObject* authored, GameObject& self) {
+    GameObject* panel = hub && authored ? authored : &self;
+    if (!panel->activeSelf())
+        return;
+    if (hub)
+        hub->ShowHidePanel(panel);
+    else
+        panel->SetActive(false);
+}
+
 void UI::ShowHidePanel(GameObject* panel) {
     if (!panel)
         return;

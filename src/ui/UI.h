@@ -82,6 +82,9 @@ public:
     // The one way to open or close a main panel. Closing the craft list (or the skills panel) ranks the
     // costs its entries report 0.1 s later, which is what the ready badges read.
     void ShowHidePanel(GameObject* panel);
+    // Closes a panel the hub knows as `authored` (else `self`, the panel's own object) through the hub
+    // when there is one, so the hub's bookkeeping runs as for its own close buttons.
+    static void ClosePanel(UI* hub, GameObject* authored, GameObject& self);
     void OnClickCraftBtn();
     void OnClickUpgradeBtn();
     void OnClickExpeditionBtn();
