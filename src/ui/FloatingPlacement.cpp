@@ -24,7 +24,10 @@ bool ChangePositionPanel(Component& panel, const GameObject* anchor, float rise)
         return false;
     const Vector3 screen = cam->WorldToScreenPoint(anchor->transform().position());
     rt->SetScreenPosition(Vector2(screen.x, screen.y), Vector2(0.0f, rise));
-    if (RectTransform* room = KeepClearArea(); room && room != rt)
+    const bool nearSight =
+        WorldAnchoredPanel::WithinReach(screen, rt->screenRect(), static_cast<float>(cam->pixelWidth()),
+                                        static_cast<float>(cam->pixelHeight()));
+    if (RectTransform* room = KeepClearArea(); room && room != rt && nearSight)
         WorldAnchoredPanel::KeepInside(*rt, room->screenRect());
     return true;
 }

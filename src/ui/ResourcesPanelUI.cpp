@@ -56,6 +56,7 @@ void ResourcesPanelUI::SetParameters(GameObject* caller, GameObject* point) {
         if (!follow)
             follow = gameObject().AddComponent<WorldAnchoredPanel>();
         follow->keepOnScreen = true;
+        follow->slideOnlyWhenNear = true;
         follow->keepInside = RefTo(KeepClearArea());
         follow->SetTarget(anchor, {0, kScreenOffset});
     }

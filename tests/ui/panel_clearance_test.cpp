@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/WorldAnchoredPanel.h"
 #include "ui/BigLootContainerUI.h"
 #include "ui/StartView.h"
 
@@ -71,6 +72,9 @@ protected:
         for (GameObject* panel : FloatingPanels()) {
             const Rect r = RectTransform::Of(*panel)->screenRect();
             ++checked;
+            // A panel of something out of sight goes out of sight with it.
+            if (r.xMax() <= 0.0f || r.x >= screen.xMax() || r.yMax() <= 0.0f || r.y >= screen.yMax())
+                continue;
             EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= screen.xMax() + 0.5f &&
                         r.yMax() <= screen.yMax() + 0.5f)
                 << panel->Path() << " leaves the screen at " << Describe(r) << " (" << when << ")";
@@ -180,6 +184,25 @@ namespace {
 
 // The level starts with the camp and something to tap in view, between the HUD's bars, whatever the
 // shape of the screen.
+// The pallet across the map floats its count; from the camp it is out of sight, and so is its count,
+// instead of standing pinned in a corner of the room where it would seem to belong to the camp.
+TEST_F(PanelClearance, APanelOfAThingFarOutOfSightIsNotPinnedInTheRoom) {
+    ASSERT_TRUE(Run("advance 0.5")); // panels are made a frame after the level starts
+    GameObject* pallet = nullptr;
+    for (WorldAnchoredPanel* panel : runner->engine().scene().FindObjectsOfType<WorldAnchoredPanel>())
+        if (GameObject* p = panel->target.Get(); p && p->Path().find("Pallet") != std::string::npos)
+            pallet = &panel->gameObject();
+    ASSERT_NE(pallet, nullptr) << "the pallet floats its count";
+    for (const char* look : {"look 0 0", "look -31 11"}) {
+        ASSERT_TRUE(Run(look)) << err.str();
+        ASSERT_TRUE(Run("advance 0.05"));
+        EventSystem::Of(runner->engine())->Layout();
+        const Rect r = RectTransform::Of(*pallet)->screenRect();
+        const bool onScreen = r.xMax() > 0.0f && r.x < size_.w && r.yMax() > 0.0f && r.y < size_.h;
+        EXPECT_EQ(onScreen, std::string(look) != "look 0 0") << look << ": the count at " << Describe(r);
+    }
+}
+
 TEST_F(PanelClearance, TheStartViewFramesTheCampAndSomethingToTap) {
     Camera* cam = Camera::MainIn(runner->engine().scene());
     auto* view = cam ? cam->GetComponent<StartView>() : nullptr;

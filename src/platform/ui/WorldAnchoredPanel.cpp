@@ -37,7 +37,7 @@ bool WorldAnchoredPanel::Place() {
         return false;
     rt->SetScreenPosition({p->x, p->y}, screenOffset);
     if (keepOnScreen)
-        KeepOnScreen(*rt);
+        KeepOnScreen(*rt, *p);
     return true;
 }
 
@@ -65,11 +65,18 @@ void WorldAnchoredPanel::KeepInside(RectTransform& rt, Rect area) {
     rt.Relayout();
 }
 
-void WorldAnchoredPanel::KeepOnScreen(RectTransform& rt) {
+bool WorldAnchoredPanel::WithinReach(Vector3 screen, const Rect& panel, float width, float height) {
+    const Rect reach{-panel.width, -panel.height, width + 2.0f * panel.width, height + 2.0f * panel.height};
+    return screen.z > 0.0f && reach.Contains(Vector2(screen.x, screen.y));
+}
+
+void WorldAnchoredPanel::KeepOnScreen(RectTransform& rt, Vector3 point) {
     EventSystem* es = EventSystem::Of(engine());
     if (!es)
         return;
     const Vector2 screen = es->ScreenSize();
+    if (slideOnlyWhenNear && !WithinReach(point, rt.screenRect(), screen.x, screen.y))
+        return;
     Rect area{0.0f, 0.0f, screen.x, screen.y};
     if (RectTransform* room = keepInside.Get()) {
         const Rect r = room->screenRect();

@@ -30,6 +30,9 @@ public:
     bool followWorldPoint = false; // follow worldPoint when there is no target
     bool keepOnScreen = false;
     Ref<RectTransform> keepInside; // the room kept to; none: the screen
+    // With keepOnScreen: slide only while the point is within reach of the screen (WithinReach), so that
+    // the panel of something far out of sight goes out of sight with it.
+    bool slideOnlyWhenNear = false;
 
     void SetTarget(GameObject* t, Vector2 offset);
     void LateUpdate() override;
@@ -40,6 +43,11 @@ public:
     // Slides `rt` by whole canvas units so that its screen rectangle lies inside `area`, along each axis
     // on which it fits.
     static void KeepInside(RectTransform& rt, Rect area);
+    // Whether a point seen at `screen` (pixels, with depth) is near enough to a `width` x `height` pixel
+    // screen for a panel of `panel`'s size to be slid into view: within the panel's own size of an edge.
+    // A panel whose thing is farther out of sight goes out of sight with it rather than stand pinned to
+    // an edge, where it would seem to speak of what the player sees.
+    static bool WithinReach(Vector3 screen, const Rect& panel, float width, float height);
 
     template <class V> static void Fields(V& v) {
         v("target", &WorldAnchoredPanel::target);
@@ -49,10 +57,11 @@ public:
         v("followWorldPoint", &WorldAnchoredPanel::followWorldPoint);
         v("keepOnScreen", &WorldAnchoredPanel::keepOnScreen);
         v("keepInside", &WorldAnchoredPanel::keepInside);
+        v("slideOnlyWhenNear", &WorldAnchoredPanel::slideOnlyWhenNear);
     }
 
 private:
-    void KeepOnScreen(RectTransform& rt);
+    void KeepOnScreen(RectTransform& rt, Vector3 point);
 };
 
 } // namespace rh
