@@ -12,6 +12,7 @@
 #include "platform/engine/TweenSystem.h"
 #include "platform/io/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/services/Random.h"
 #include "sources/AbstractResourceProducer.h"
@@ -42,6 +43,10 @@ constexpr int kBlockedTicks = 100;        // two seconds of fixed ticks
 constexpr float kBlockedMove = 0.1f;      // coming less than this nearer in that time is standing still
 constexpr float kBlockedReach = 0.75f;    // beyond the ring radius, still at the target
 constexpr float kBlockedNearPoint = 1.0f; // this close to its own standing point, a held walker is there
+constexpr float kGiveWayStep = 1.0f;      // how far a held walker steps aside
+constexpr float kGiveWayFit = 0.3f; // the spot beside it must be walkable this close to where it is meant
+constexpr int kGiveWayTicks = 50;   // a second at most aside, then the walk goes on
+constexpr float kGiveWayArrived = 0.15f;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -81,7 +86,7 @@ void HumanCollector::OnDestroy() {
 
 void HumanCollector::Update() {
     NavMeshAgent* a = agent.Get();
-    if (inMoving && a && a->isActiveAndEnabled() && !a->pathPending() &&
+    if (inMoving && !givingWay_ && a && a->isActiveAndEnabled() && !a->pathPending() &&
         a->remainingDistance() <= a->stoppingDistance + 0.1f)
         AgentReachedDestination();
     // Only this survivor drives "Run"; telling the animator on changes keeps a string lookup off every frame.
@@ -108,8 +113,13 @@ void HumanCollector::FixedUpdate() {
 // The crowd can pin a walker behind colleagues standing still on the ring it is heading for, or keep it
 // swaying to and fro there, nudged by them, without coming any nearer. A walker that has come no nearer
 // to its standing point for two seconds counts as arrived when it already stands at the ring around its
-// target (it works or unloads from there); otherwise its path is asked for again.
+// target (it works or unloads from there); otherwise its path is asked for again, and when it is held
+// again it steps aside before it goes on.
 void HumanCollector::WatchForBlockedWalk() {
+    if (givingWay_) {
+        WatchGivingWay();
+        return;
+    }
     const Vector3 here = transform().position();
     // Measured to where the path ends: a standing point inside an obstacle (a pile's own footprint, a
     // fence) is moved by the navigation to the nearest point it can reach, and a walker held there never
@@ -135,8 +145,70 @@ void HumanCollector::WatchForBlockedWalk() {
         AgentReachedDestination();
         return;
     }
+    // Asking for the path again mends a path gone stale, but two walkers pressing into each other on the
+    // same way (at the corner of an obstacle both pass) get the same paths and hold each other for ever:
+    // held a second time, it steps aside first.
+    if (++holds_ >= 2 && GiveWay())
+        return;
     if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled())
         a->SetDestination(circlePoint);
+}
+
+// Steps aside from the way it goes, to its right (to its left at the next hold, then back), so that a
+// walker it meets head-on can pass: the other, held too, steps to its own right, which is the other side.
+bool HumanCollector::GiveWay() {
+    NavMeshAgent* a = agent.Get();
+    if (!a || !a->isActiveAndEnabled())
+        return false;
+    const Vector3 here = transform().position();
+    const auto& corners = a->pathCorners();
+    const Vector3 next = corners.size() > 1 ? corners[1] : circlePoint;
+    Vector3 ahead{next.x - here.x, 0, next.z - here.z};
+    if (ahead.Magnitude() < 0.01f)
+        ahead = Vector3{transform().forward().x, 0, transform().forward().z};
+    if (ahead.Magnitude() < 0.01f)
+        return false;
+    ahead = ahead.Normalized();
+    const Vector3 right{ahead.z, 0, -ahead.x};
+    const Vector3 left = right * -1.0f;
+    const Vector3 back = ahead * -1.0f;
+    const bool rightFirst = holds_ % 2 == 0;
+    for (const Vector3& side : {rightFirst ? right : left, rightFirst ? left : right, back}) {
+        const Vector3 aim = here + side * kGiveWayStep;
+        auto spot = NavMesh::SamplePosition(aim, kGiveWayFit);
+        if (!spot)
+            continue;
+        // Beside it, not round a wall: the way there is about as long as the step.
+        auto path = NavMesh::CalculatePath(here, spot->position);
+        if (!path || path->empty() || Vector3::Distance(path->back(), spot->position) > kGiveWayFit)
+            continue;
+        float length = 0;
+        for (std::size_t i = 1; i < path->size(); ++i)
+            length += Vector3::Distance((*path)[i - 1], (*path)[i]);
+        if (length > kGiveWayStep + kGiveWayFit)
+            continue;
+        if (!a->SetDestination(spot->position))
+            continue;
+        givingWay_ = true;
+        givingWayTicks_ = 0;
+        return true;
+    }
+    return false;
+}
+
+void HumanCollector::WatchGivingWay() {
+    NavMeshAgent* a = agent.Get();
+    if (!inMoving || !a || !a->isActiveAndEnabled()) {
+        givingWay_ = false;
+        return;
+    }
+    const bool aside = !a->pathPending() && a->remainingDistance() <= kGiveWayArrived;
+    if (!aside && ++givingWayTicks_ < kGiveWayTicks)
+        return;
+    givingWay_ = false;
+    closestLeft_ = std::numeric_limits<float>::max(); // the walk goes on, watched afresh
+    blockedTicks_ = 0;
+    a->SetDestination(circlePoint);
 }
 
 void HumanCollector::ReportIAmIdler() {
@@ -249,6 +321,8 @@ void HumanCollector::MoveToTarget(GameObject* target, float stoppingDistance) {
     agentStopingDistance = stoppingDistance;
     closestLeft_ = std::numeric_limits<float>::max(); // a new walk, watched afresh
     blockedTicks_ = 0;
+    holds_ = 0;
+    givingWay_ = false;
     SetAgentTarget(target);
     NavMeshAgent* a = agent.Get();
     if (stoppingDistance > 0) {

@@ -116,6 +116,8 @@ private:
     bool IsResourceProducerAvailable();
     bool KeepsOpeningAnimation();
     void WatchForBlockedWalk();
+    bool GiveWay();
+    void WatchGivingWay();
     void PlayContainerLoop(ILootContainer* container, std::size_t entry, bool play);
     void CalculateCirclePoint();
     void LetsCollectItAfter(float delay);
@@ -132,6 +134,9 @@ private:
     bool runShown_ = false;
     float closestLeft_ = 0; // nearest the walk has come to its standing point
     int blockedTicks_ = 0;
+    int holds_ = 0;          // times this walk was held without getting nearer
+    bool givingWay_ = false; // stepping aside; the walk to `circlePoint` goes on after it
+    int givingWayTicks_ = 0;
     std::optional<std::pair<ResourceType, ResourceType>> notFoundLogged_; // (resource, craft item)
 };
 
