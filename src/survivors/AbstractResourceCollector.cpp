@@ -6,6 +6,7 @@
 #include "core/world/Main.h"
 #include "economy/AbstractStorage.h"
 #include "economy/ItemImprovement.h"
+#include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "sources/AbstractResourceProducer.h"
 #include "survivors/CollectResourceTask.h"
@@ -65,8 +66,11 @@ AbstractResourceProducer* AbstractResourceCollector::ChooseSource(ResourceType t
 
     std::vector<AbstractResourceProducer*> candidates;
     bool storageDropped = false;
+    const AbstractResourceProducer* avoided = avoided_.Get();
+    if (avoided && engine().time().time >= avoidedUntil_)
+        avoided = nullptr;
     for (AbstractResourceProducer* p : AbstractResourceProducer::Live()) {
-        if (!p->isActiveAndEnabled() || !p->CanProduce(type))
+        if (!p->isActiveAndEnabled() || p == avoided || !p->CanProduce(type))
             continue;
         // Never take out of the storage one is filling.
         if (!storageDropped && p->gameObject().GetComponent<AbstractStorage>()) {
@@ -94,6 +98,12 @@ AbstractResourceProducer* AbstractResourceCollector::ChooseSource(ResourceType t
         }
     }
     return chosen;
+}
+
+void AbstractResourceCollector::AvoidSource(AbstractResourceProducer& source, double seconds) {
+    source.ReleaseReservation(*this);
+    avoided_ = source.RefAs<AbstractResourceProducer>();
+    avoidedUntil_ = engine().time().time + seconds;
 }
 
 void AbstractResourceCollector::AddNewItemToCollectingList(const CollectablesItemCount& portion) {

@@ -6,6 +6,7 @@
 #include "core/config/CollectorSO.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,11 +78,17 @@ public:
 
     // The source this survivor would go to for `type` to bring it to `deliverTo` (`idleFetch`: to fill the
     // storage that keeps it): among the sources that can give it now, the nearest of the best priority that
-    // no colleague has claimed, never the storage being filled. None when no source gives it.
+    // no colleague has claimed, never the storage being filled nor one it could not get to a moment ago.
+    // None when no source gives it.
     AbstractResourceProducer* ChooseSource(ResourceType type, const ItemImprovement* deliverTo,
                                            bool idleFetch) const;
     // Walking toward a target now.
     virtual bool IsOnTheWay() const { return false; }
+    // How many walks it has set out on: a new number is a new walk, also one begun in the tick the last
+    // one ended.
+    virtual std::uint64_t WalksStarted() const { return 0; }
+    // Stepping aside on the way, so that a walker it met can pass: the walk is held, not ended.
+    virtual bool IsGivingWay() const { return false; }
 
     void AddNewItemToCollectingList(const CollectablesItemCount& portion);
     void CollectCollectables();
@@ -128,8 +135,13 @@ protected:
     // Drops the current portion from requiredList and makes the next one current.
     void FinishCurrentPortion();
     void MakeFirstPortionCurrent();
+    // A source this survivor could not get to: its claim on it goes, and its choices pass it by for
+    // `seconds` (the way there may clear: a colleague moves off it).
+    void AvoidSource(AbstractResourceProducer& source, double seconds);
 
 private:
+    Ref<AbstractResourceProducer> avoided_;
+    double avoidedUntil_ = 0;
     // What trips under way at `inFlightSource_` asked for the current portion.
     float askedInFlight_ = 0;
     Ref<AbstractResourceProducer> inFlightSource_;

@@ -47,6 +47,8 @@ constexpr float kGiveWayStep = 1.0f;      // how far a held walker steps aside
 constexpr float kGiveWayFit = 0.3f; // the spot beside it must be walkable this close to where it is meant
 constexpr int kGiveWayTicks = 50;   // a second at most aside, then the walk goes on
 constexpr float kGiveWayArrived = 0.15f;
+constexpr int kGiveUpHolds = 6;        // held this often on the way to a source, it goes to another
+constexpr double kAvoidSeconds = 30.0; // and leaves that source alone this long
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -147,8 +149,19 @@ void HumanCollector::WatchForBlockedWalk() {
     }
     // Asking for the path again mends a path gone stale, but two walkers pressing into each other on the
     // same way (at the corner of an obstacle both pass) get the same paths and hold each other for ever:
-    // held a second time, it steps aside first.
-    if (++holds_ >= 2 && GiveWay())
+    // held a second time, it steps aside first. One that still cannot get to its source (a passage too
+    // narrow to step aside in) fetches from another.
+    ++holds_;
+    AbstractResourceProducer* source = resourceProducer.Get();
+    if (holds_ >= kGiveUpHolds && source && collectorActionType == CollectorActionType::collect &&
+        target == &source->gameObject()) {
+        AvoidSource(*source, kAvoidSeconds);
+        resourceProducer = {};
+        inMoving = false;
+        LetsCollectIt();
+        return;
+    }
+    if (holds_ >= 2 && GiveWay())
         return;
     if (NavMeshAgent* a = agent.Get(); a && a->isActiveAndEnabled())
         a->SetDestination(circlePoint);
@@ -323,6 +336,7 @@ void HumanCollector::MoveToTarget(GameObject* target, float stoppingDistance) {
     blockedTicks_ = 0;
     holds_ = 0;
     givingWay_ = false;
+    ++walksStarted_;
     SetAgentTarget(target);
     NavMeshAgent* a = agent.Get();
     if (stoppingDistance > 0) {

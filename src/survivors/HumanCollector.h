@@ -58,6 +58,8 @@ public:
     bool IsCollectorHaveTarget(const GameObject* target) const override;
     Vector3 GetCollectorCirclePoint() const override { return circlePoint; }
     bool IsOnTheWay() const override { return inMoving; }
+    std::uint64_t WalksStarted() const override { return walksStarted_; }
+    bool IsGivingWay() const override { return givingWay_; }
 
     void StopCollectingAnimations() override;
     void SetCollectingAnimation(CollectAnimationType type) override;
@@ -134,6 +136,7 @@ private:
     bool runShown_ = false;
     float closestLeft_ = 0; // nearest the walk has come to its standing point
     int blockedTicks_ = 0;
+    std::uint64_t walksStarted_ = 0;
     int holds_ = 0;          // times this walk was held without getting nearer
     bool givingWay_ = false; // stepping aside; the walk to `circlePoint` goes on after it
     int givingWayTicks_ = 0;

@@ -121,6 +121,26 @@ TEST_F(CampInvariantsTest, WalksOfSurvivorsSharingANameAreWatchedApart) {
         << (Checks().breaks().empty() ? "" : Checks().breaks().front().detail);
 }
 
+// The checks look at the walks once a second: a survivor that sets out on its next walk as it arrives may
+// be seen on the way at every look, and never nearer to the end than early in the first walk.
+TEST_F(CampInvariantsTest, ASurvivorSettingOutAgainAsItArrivesIsNoStall) {
+    LoadCamp(1, R"({"name": "East", "position": [3, 0, -4]},{"name": "West", "position": [-3, 0, -4]})");
+    AddCampInvariants(*engine_).everyTick = true;
+    HumanCollector* walker = Person(1);
+    walker->isBusy = true;
+    GameObject* ends[] = {engine_->scene().FindByPath("World/East"),
+                          engine_->scene().FindByPath("World/West")};
+    int walks = 0;
+    for (double t = 0; t < CampInvariants::kStallBound + 20; t += kTick) {
+        if (!walker->IsOnTheWay())
+            walker->MoveToTarget(ends[walks++ % 2], 0);
+        Run(kTick);
+    }
+    ASSERT_GT(walks, 10) << "it walked to and fro";
+    EXPECT_EQ(Checks().breakCount(), 0)
+        << (Checks().breaks().empty() ? "" : Checks().breaks().front().detail);
+}
+
 TEST_F(CampInvariantsTest, AnUpgradesDeliveriesMayPassTheCapacityAndWhatTheyLeaveMayOnlyShrink) {
     expectInvariantBreaks_ = true;
     LoadCamp(0, "");

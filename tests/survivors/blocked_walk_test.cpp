@@ -4,6 +4,7 @@
 #include "SurvivorCamp.h"
 
 #include "platform/navigation/NavMeshAgent.h"
+#include "sources/AbstractResourceProducer.h"
 
 namespace rh::test {
 namespace {
@@ -33,6 +34,30 @@ TEST_F(BlockedWalk, HeldBesideTheEndOfAPathMovedOutOfAnObstacleCountsAsArrived) 
         Run(kTick);
     }
     EXPECT_FALSE(walker->IsOnTheWay()) << "it stands by its goal and works from there";
+}
+
+TEST_F(BlockedWalk, ASurvivorThatCannotGetToItsSourceFetchesFromAnother) {
+    // The store keeps building material, so the idle survivor goes for it, to the nearer heap first.
+    LoadCamp(1, Source("Near", "Heap", 8, -8) + "," + Source("Far", "Heap", -14, 6));
+    HumanCollector* walker = Person(1);
+    ASSERT_TRUE(RunUntil([&] { return walker->resourceProducer.Get() != nullptr; }, 5));
+    ASSERT_EQ(walker->resourceProducer->gameObject().name(), "Near");
+    NavMeshAgent& agent = *walker->agent;
+    // Held on its way for good, as by a colleague in a passage too narrow to step aside in.
+    const bool turned = RunUntil(
+        [&] {
+            agent.speed = 0;
+            AbstractResourceProducer* p = walker->resourceProducer.Get();
+            return p && p->gameObject().name() == "Far";
+        },
+        40);
+    ASSERT_TRUE(turned) << "still walking to "
+                        << (walker->resourceProducer ? walker->resourceProducer->gameObject().name()
+                                                     : "nothing");
+    // Let go, it fetches there.
+    agent.speed = 3.5f;
+    EXPECT_TRUE(RunUntil([&] { return walker->backpackCollectedCount > 0; }, 30));
+    EXPECT_EQ(walker->resourceProducer->gameObject().name(), "Far");
 }
 
 } // namespace

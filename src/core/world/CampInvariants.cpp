@@ -298,9 +298,16 @@ void CampInvariants::CheckWork(Main& m, double now) {
         if (NavMeshAgent* agent = c->agent.Get(); agent && c->IsOnTheWay()) {
             const std::string key = StallKey("walk:", *c);
             const float left = agent->remainingDistance();
+            const std::uint64_t number = c->WalksStarted();
+            // The checks sample the walks: a survivor that sets out again as it arrives may never be seen
+            // near the end of one, so each walk is watched on its own.
             auto it = walks_.find(key);
-            Walk walk = it == walks_.end() || left < it->second.nearest - kWalkProgress ? Walk{left, now}
-                                                                                        : it->second;
+            // Stepping aside comes nearer to the spot beside it, not to where it goes.
+            const bool aside = c->IsGivingWay() && it != walks_.end() && it->second.walk == number;
+            Walk walk = !aside && (it == walks_.end() || it->second.walk != number ||
+                                   left < it->second.nearest - kWalkProgress)
+                            ? Walk{left, now, number}
+                            : it->second;
             walks[key] = walk;
             if (now - walk.since > kStallBound)
                 Report("busy", NameOf(*c),

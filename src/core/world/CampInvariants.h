@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,8 +83,9 @@ private:
     int foundNow_ = 0;
     std::vector<InvariantBreak> breaks_;
     struct Walk {
-        float nearest = 0; // the least distance left that the walk has come to
-        double since = 0;  // when it came there
+        float nearest = 0;      // the least distance left that the walk has come to
+        double since = 0;       // when it came there
+        std::uint64_t walk = 0; // which of the survivor's walks it is
     };
     // A walk that comes no more than this nearer is not getting anywhere.
     static constexpr float kWalkProgress = 0.5f;
