@@ -151,6 +151,13 @@ for o in s0['objects']:
     elif n=='Decor': objects.append(decor)
     elif n=='Craft': objects.append(craft)
     elif n=='World': objects.append(world)
+    elif n=='LevelCarry':
+        # What the second level hands on to the third: the first level's table, and the train storage
+        # stays built (into the second level the end of the first builds it; later levels need the table).
+        c=copy.deepcopy(o)
+        c['overrides']['CraftItemsLevelToNewSceneTranslation']['craftItemsLevels'].append(
+            {'type':'trainTrailerStorage','level':1})
+        objects.append(c)
     elif n=='Main':
         m=copy.deepcopy(o); m['components'][0]['priceMultiplier']=1.5; objects.append(m)
     elif n=='Collectors':

@@ -9,6 +9,8 @@ echo "== format check"
 scripts/format.sh --check
 echo "== the second level is what scripts/second_level.py writes from the first"
 python3 scripts/second_level.py --check
+echo "== every level written from a map (content/maps) is what scripts/map_level.py writes"
+python3 scripts/map_level.py --check
 echo "== include graph"
 python3 scripts/include_graph.py --quiet --strict
 jobs=${RH_JOBS:-$(nproc)}

@@ -586,7 +586,9 @@ void UI::OnClickEndLevelBtn(GameObject* buttonObject) {
         return;
     }
     const int sceneIndex = m->GetSceneIndex();
-    if (sceneIndex <= 0) {
+    // The button goes on to the next level while there is one; the last level grants its present (a
+    // lone first level ends and starts again, as it always has).
+    if (sceneIndex <= 0 || m->NextSceneIndex() > 0) {
         m->EndLevel();
         return;
     }

@@ -64,47 +64,76 @@ TEST_P(ShippedLevel, LoadsAndPlaysAMinuteWithoutAnError) {
     EXPECT_FALSE(m->craftObjectsList.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values("Scene_0", "Scene_1"));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values("Scene_0", "Scene_1", "Scene_2"));
 
-// What the first level's end hands on, read off the first level: the carried level of each listed type,
-// the ids of its craft items, the id of the storage the wheels go to.
+// What a level's end hands on, read off that level: the carried level of each listed type, the ids of
+// its craft items, the id of the storage that keeps the train's parts.
 struct Carry {
     std::map<ResourceType, int> levels;
     std::map<ResourceType, std::string> ids;
     std::string trainStorage;
+    ResourceType trainStorageType = ResourceType::none;
 };
 
-TEST(ShippedLevels, EveryCarriedItemAndTheTrainStorageHaveTheirFirstLevelIdsInTheSecond) {
-    TestTempDir temp{"carry"};
-    Carry first, second;
-    for (auto [scene, carry] : {std::pair{"Scene_0", &first}, std::pair{"Scene_1", &second}}) {
-        Level level = Start(scene, temp / scene);
-        ASSERT_TRUE(level.startErrors.empty()) << scene << ": " << level.startErrors;
-        ContextScope scope(level.runner->engine().context());
-        const Main* m = Main::shared.Get();
-        ASSERT_NE(m, nullptr) << scene;
-        carry->ids = CampIds(*m);
-        if (const auto* table = m->craftItemsLevelToNewSceneTranslation.Get())
-            for (const DebugData& entry : table->craftItemsLevels)
-                carry->levels.emplace(entry.type, entry.level);
-        if (const AbstractStorage* train = m->GetStorageWithThisResource(ResourceType::trainFuelTank))
-            carry->trainStorage = train->GetID();
+Carry ReadCarry(const std::string& scene, const std::filesystem::path& data) {
+    Carry carry;
+    Level level = Start(scene, data);
+    EXPECT_TRUE(level.startErrors.empty()) << scene << ": " << level.startErrors;
+    if (!level.startErrors.empty())
+        return carry;
+    ContextScope scope(level.runner->engine().context());
+    const Main* m = Main::shared.Get();
+    EXPECT_NE(m, nullptr) << scene;
+    if (!m)
+        return carry;
+    carry.ids = CampIds(*m);
+    if (const auto* table = m->craftItemsLevelToNewSceneTranslation.Get())
+        for (const DebugData& entry : table->craftItemsLevels)
+            carry.levels.emplace(entry.type, entry.level);
+    if (AbstractStorage* train = m->GetStorageWithThisResource(ResourceType::trainFuelTank)) {
+        carry.trainStorage = train->GetID();
+        if (IScriptableObjectData* so = train->GetSOData())
+            carry.trainStorageType = so->GetCraftItem();
     }
+    return carry;
+}
+
+class ShippedLevelPair : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+// Every carried level must find its item by id in the next level, or the level is lost on the way.
+TEST_P(ShippedLevelPair, EveryCarriedItemAndTheTrainStorageHaveTheirIdsInTheNextLevel) {
+    const auto [from, to] = GetParam();
+    TestTempDir temp{"carry"};
+    const Carry first = ReadCarry(from, temp / from);
+    Carry second = ReadCarry(to, temp / to);
+    ASSERT_FALSE(HasFailure());
     int carried = 0;
     for (const auto& [type, level] : first.levels) {
         if (level <= 0)
             continue;
         ++carried;
         SCOPED_TRACE(EnumName(type));
-        ASSERT_TRUE(first.ids.count(type)) << "the first level lists a type it has no item of";
-        ASSERT_TRUE(second.ids.count(type)) << "the second level has no item to carry the level to";
+        ASSERT_TRUE(first.ids.count(type)) << from << " lists a type it has no item of";
+        ASSERT_TRUE(second.ids.count(type)) << to << " has no item to carry the level to";
         EXPECT_EQ(second.ids[type], first.ids[type]) << "the carried level would be lost";
     }
-    EXPECT_GE(carried, 4) << "the first level's table carries its camp";
+    EXPECT_GE(carried, 4) << from << "'s table carries its camp";
     if (!first.trainStorage.empty()) {
-        EXPECT_EQ(second.trainStorage, first.trainStorage) << "the 8 wheels would not arrive";
+        EXPECT_EQ(second.trainStorage, first.trainStorage) << "the train storage would start afresh";
+        // Into the second level the end of the first builds it; later levels keep it by the table.
+        if (std::string(to) != "Scene_1") {
+            const auto listed = first.levels.find(first.trainStorageType);
+            EXPECT_TRUE(listed != first.levels.end() && listed->second >= 1)
+                << from << "'s table leaves the train storage unbuilt in " << to;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelPair,
+                         ::testing::Values(std::pair{"Scene_0", "Scene_1"}, std::pair{"Scene_1", "Scene_2"}),
+                         [](const auto& info) {
+                             return std::string(info.param.first) + "To" + info.param.second;
+                         });
 
 } // namespace
 } // namespace rh::test

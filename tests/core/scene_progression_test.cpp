@@ -177,13 +177,17 @@ TEST_F(SceneProgression, TheEndOfALevelWritesAndLoadsTheNextLevelOrTheFirstAfter
         int next;
         bool carried; // the craft levels and survivors go along
     };
-    for (const Case& c :
-         {Case{"two levels, the first ends", 2, 0, 1, true},
-          Case{"two levels, the second ends", 2, 1, 0, false}, Case{"a single level ends", 1, 0, 0, false}}) {
+    for (const Case& c : {Case{"two levels, the first ends", 2, 0, 1, true},
+                          Case{"two levels, the second ends", 2, 1, 0, false},
+                          Case{"three levels, the first ends", 3, 0, 1, true},
+                          Case{"three levels, the second ends", 3, 1, 2, true},
+                          Case{"three levels, the third ends", 3, 2, 0, false},
+                          Case{"a single level ends", 1, 0, 0, false}}) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
-        std::filesystem::remove(content_ / "scenes/Scene_1.json");
+        for (const char* level : {"scenes/Scene_1.json", "scenes/Scene_2.json"})
+            std::filesystem::remove(content_ / level);
         WriteLevels(c.levels);
         SetSceneIndexPreference(c.playing);
         const std::string playing = "Scene_" + std::to_string(c.playing);
@@ -203,6 +207,8 @@ TEST_F(SceneProgression, TheEndOfALevelWritesAndLoadsTheNextLevelOrTheFirstAfter
         Run(0.5);
         EXPECT_EQ(Bench().level, c.carried ? 2 : 0);
         EXPECT_EQ(People().size(), 2u);
+        // The train's wheels are the second level's start alone; the third finds its own.
+        EXPECT_FLOAT_EQ(Stock(TrainStore(), kWheel), c.next == 1 ? 8 : 0);
     }
 }
 
@@ -214,14 +220,15 @@ TEST_F(SceneProgression, TheLoaderLoadsTheLevelThePreferenceNamesAndLevelZeroFor
         int indexAfter;
         bool logged;
     };
-    for (const Case& c : {Case{"no preference", std::nullopt, "Scene_0", 0, false},
-                          Case{"the second level", 1, "Scene_1", 1, false},
-                          Case{"an index past the list", 5, "Scene_0", 0, true},
-                          Case{"a negative index", -1, "Scene_0", 0, true}}) {
+    for (const Case& c :
+         {Case{"no preference", std::nullopt, "Scene_0", 0, false},
+          Case{"the second level", 1, "Scene_1", 1, false}, Case{"the third level", 2, "Scene_2", 2, false},
+          Case{"an index past the list", 5, "Scene_0", 0, true},
+          Case{"a negative index", -1, "Scene_0", 0, true}}) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(data_);
         std::filesystem::create_directories(data_);
-        WriteLevels(2);
+        WriteLevels(3);
         if (c.preference)
             SetSceneIndexPreference(*c.preference);
         log_.Clear();
@@ -230,7 +237,7 @@ TEST_F(SceneProgression, TheLoaderLoadsTheLevelThePreferenceNamesAndLevelZeroFor
         ASSERT_NE(loader, nullptr);
         ASSERT_TRUE(RunUntilScene(c.scene)) << engine_->scene().name();
         EXPECT_EQ(engine_->preferences().GetInt("sceneIndex", 0), c.indexAfter);
-        EXPECT_EQ(log_.Contains("but the game has levels 0 to 1; level 0 is loaded"), c.logged)
+        EXPECT_EQ(log_.Contains("but the game has levels 0 to 2; level 0 is loaded"), c.logged)
             << log_.Text();
         EXPECT_NE(SharedService<Main>(), nullptr);
         Run(0.5);

@@ -403,6 +403,54 @@ TEST_F(TrainYard, InALaterLevelTheButtonGrantsThePresentOnce) {
     EXPECT_NE(err.str().find("finished already"), std::string::npos) << err.str();
 }
 
+// The level-complete button of a level with a later one goes on to it; the last level grants its present
+// instead. The yard stands in for each level scene of a build of `levels`.
+struct ButtonCase {
+    const char* what;
+    int levels;
+    int playing;
+    int next; // -1: the present is granted, no level ends
+};
+
+class TrainYardInABuild : public TrainYard, public ::testing::WithParamInterface<ButtonCase> {
+protected:
+    void Configure(RunOptions& o) override {
+        TrainYard::Configure(o);
+        for (int i = 0; i < GetParam().levels; ++i)
+            fs::copy_file(o.contentDir / "scenes/TrainYard.json",
+                          o.contentDir / ("scenes/Scene_" + std::to_string(i) + ".json"));
+    }
+};
+
+TEST_P(TrainYardInABuild, TheButtonGoesOnToTheNextLevelWhileThereIsOne) {
+    const ButtonCase& c = GetParam();
+    runner->engine().preferences().SetInt("sceneIndex", c.playing);
+    EverythingBut({});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(EndPanelShown());
+    AbstractStorage* stock = Comp<AbstractStorage>("Craft/Stock");
+    const float before = stock->GetStorageFillingSpace(ResourceType::buildingMaterial);
+    ASSERT_TRUE(Run("end-level")) << err.str();
+    if (c.next >= 0) {
+        EXPECT_NE(main().nextSceneLoad(), nullptr) << "the level ended";
+        EXPECT_EQ(runner->engine().preferences().GetInt("sceneIndex", -1), c.next);
+        EXPECT_EQ(stock->GetStorageFillingSpace(ResourceType::buildingMaterial), before) << "no present";
+    } else {
+        EXPECT_EQ(main().nextSceneLoad(), nullptr) << "the last level stays";
+        EXPECT_EQ(main().GetCampSaver()->GetFinishedSceneIndex(), c.playing);
+        EXPECT_EQ(stock->GetStorageFillingSpace(ResourceType::buildingMaterial), before + 100);
+        EXPECT_FALSE(EndPanelShown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TrainYardInABuild,
+                         ::testing::Values(ButtonCase{"the first of three", 3, 0, 1},
+                                           ButtonCase{"the second of three", 3, 1, 2},
+                                           ButtonCase{"the third of three", 3, 2, -1},
+                                           ButtonCase{"the second of two", 2, 1, -1},
+                                           ButtonCase{"a lone level", 1, 0, 0}),
+                         NamedBy<&ButtonCase::what>());
+
 TEST_F(TrainYard, ThePresentLeavesRoomForTheLoadsSurvivorsAreBringing) {
     runner->engine().preferences().SetInt("sceneIndex", 1);
     EverythingBut({});

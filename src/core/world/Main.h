@@ -137,8 +137,10 @@ public:
     static Routine DelayedAction(std::function<void()> action, float delay);
     static Routine ConditionalDelayedAction(std::function<void()> action, std::function<bool()> predicate);
     int GetSceneIndex() const;
+    // The level EndLevel goes on to: the next one, or the first after the last level of the build.
+    int NextSceneIndex() const;
     // Ends the level: records it as finished, writes the next level's index to the preferences, starts
-    // the save afresh with the craft levels (and, into the second level, the survivors and the train's
+    // the save afresh with the craft levels and the survivors (and, into the second level, the train's
     // wheels) carried over, and loads the next level scene. Once per scene: saving stays off afterwards.
     void EndLevel();
     // The next level's load, once EndLevel has started it.

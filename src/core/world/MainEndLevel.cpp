@@ -17,6 +17,11 @@ constexpr const char* kSceneIndexKey = "sceneIndex";
 constexpr float kCarriedWheels = 8.0f;
 } // namespace
 
+int Main::NextSceneIndex() const {
+    const int next = GetSceneIndex() + 1;
+    return next >= std::max(engine().LevelScenesInBuild(), 1) ? 0 : next;
+}
+
 void Main::EndLevel() {
     if (nextSceneLoad_) {
         Log::Warning("Main: the level has already ended; the next scene is loading");
@@ -35,9 +40,7 @@ void Main::EndLevel() {
         saver->SaveData(true);
     saver->savingData.finishedSceneIndex = finished;
 
-    int next = finished + 1;
-    if (next >= std::max(engine().LevelScenesInBuild(), 1))
-        next = 0;
+    const int next = NextSceneIndex();
     IPreferences& prefs = engine().preferences();
     prefs.SetInt(kSceneIndexKey, next);
     if (!prefs.Save())
@@ -61,8 +64,10 @@ void Main::EndLevel() {
                 data->isInImproveProgress = false;
             }
         saver->savingData.craftItemsList = craftItems;
+        // The camp's people go on with it into every later level: a third level would otherwise start
+        // with its placed crew and the survivors the player gathered would be lost.
+        saver->savingData.collectorDatasList = survivors;
         if (next == 1) {
-            saver->savingData.collectorDatasList = survivors;
             const AbstractStorage* trainStorage = GetStorageWithThisResource(ResourceType::trainFuelTank);
             auto record = std::find_if(craftItems.begin(), craftItems.end(), [&](const auto& d) {
                 return d && trainStorage && d->id == trainStorage->id;
