@@ -13,6 +13,10 @@
 # The runner is build/release/railhaven-headless unless RH_HEADLESS_EXE names another (the sanitizer build
 # works but takes longer). Keep it out of ctest: a run plays five simulated hours.
 #
+# RH_AUTOPLAY_LEVELS=N plays N levels in a row (default 2): each level after the first is played on for
+# PLAY_ON simulated hours and, when it is won, its level-complete button leads to the next; the minutes
+# each level took are printed.
+#
 # RH_AUTOPLAY_RELOADS=N quits the game N times at random moments of the run (each chunk of play then has a
 # random length) and starts it again on the same data folder, as a player closing and reopening it does:
 # the camp goes on from what was saved on quitting, and must still win. RH_AUTOPLAY_SEED seeds the game and
@@ -60,13 +64,25 @@ ask() {
     while IFS= read -r -t "$reply_limit" line <&"$out"; do
         printf '%s\n' "$line" >>"$log"
         case "$line" in
-        *"bot: now playing "*) ended_line=$line ;;
+        *"bot: now playing "*)
+            # "bot: now playing Scene_1 (Scene_0 ended after 125 s of this run)"
+            [ -z "$ended_line" ] && ended_line=$line
+            local after=${line##* ended after }
+            after=${after%% s of this run)}
+            level_started_at=$(python3 -c 'import sys; print(float(sys.argv[1]) + float(sys.argv[2]))' "$played" "$after")
+            levels_started=$((levels_started + 1))
+            local now=${line##*now playing }
+            current_scene=${now%% (*}
+            ;;
         *"bot: "*" won after "*" s of this run")
-            # "bot: Scene_1 won after 125 s of this run": the second level's win, in seconds of the run
-            if [ -n "$ended_line" ] && [ -z "$next_won_at" ]; then
+            # "bot: Scene_1 won after 125 s of this run": a later level's win, in seconds of the run
+            if [ -n "$ended_line" ] && [ -z "${won_at[$levels_started]:-}" ]; then
                 local after=${line##* won after }
                 after=${after%% s of this run}
-                next_won_at=$(python3 -c 'import sys; print(int(float(sys.argv[1]) + float(sys.argv[2])))' "$played" "$after")
+                won_at[$levels_started]=$(python3 -c 'import sys; print(int(float(sys.argv[1]) + float(sys.argv[2])))' "$played" "$after")
+                started_at[$levels_started]=$level_started_at
+                won_scene[$levels_started]=$current_scene
+                [ "$levels_started" -eq 1 ] && next_won_at=${won_at[1]}
             fi
             ;;
         esac
@@ -123,6 +139,9 @@ play_chunk() {
         # game says so in its log, and starts again in the next level.
         if [ -z "$ended_line" ] && grep -q "Main: level 0 ended" "$data/railhaven.log" 2>/dev/null; then
             ended_line="bot: now playing Scene_1 (Scene_0 ended after $seconds s of this run)"
+            levels_started=1
+            level_started_at=$played
+            current_scene=Scene_1
         fi
     fi
 }
@@ -142,6 +161,16 @@ ask_json() {
 status=0
 ended_line=""
 next_won_at=""
+levels=${RH_AUTOPLAY_LEVELS:-2}
+if ! [[ "$levels" =~ ^[2-9]$ ]]; then
+    echo "autoplay_levels: RH_AUTOPLAY_LEVELS is 2 to 9 levels in a row" >&2
+    exit 64
+fi
+# The levels after the first, counted from 1 as they start: when each started and was won (seconds).
+levels_started=0
+level_started_at=0
+current_scene=""
+declare -A won_at=() started_at=() won_scene=()
 ask "check on" '{"breakCount"*' >/dev/null
 first_scene=""
 played=0
@@ -173,18 +202,32 @@ print("  items:", ", ".join("%s %d" % (i["name"], i["level"]) for i in camp["ite
 for s in camp["storages"]:
     held = ", ".join("%s %g" % (k, v) for k, v in s["stock"].items() if v)
     print("  storage %s level %d: %s" % (s["name"], s["level"], held or "empty"))' "$camp"
-    play_on=$((played + play_on_hours * 3600))
-    while [ "$played" -lt "$play_on" ]; do
-        play_chunk
-        [ -n "$next_won_at" ] && [ "${RH_AUTOPLAY_UNTIL_WON:-0}" = 1 ] && break
+    # Each later level plays on for PLAY_ON hours from its start; the run ends with the last one's.
+    for ((k = 1; k < levels; k++)); do
+        play_on=$((played + play_on_hours * 3600))
+        while [ "$played" -lt "$play_on" ]; do
+            play_chunk
+            if [ -n "${won_at[$k]:-}" ]; then
+                # The next level must start before its hours count; the last one ends the run when won.
+                if ((k + 1 < levels)); then
+                    while [ "$levels_started" -le "$k" ] && [ "$played" -lt "$play_on" ]; do play_chunk; done
+                    break
+                fi
+                [ "${RH_AUTOPLAY_UNTIL_WON:-0}" = 1 ] && break
+            fi
+        done
+        [ -n "${won_at[$k]:-}" ] || break
     done
     echo "autoplay_levels: $next_scene played on for $(((played - ${next_started_at%.*}) / 60)) simulated minute(s)"
-    if [ -n "$next_won_at" ]; then
-        python3 -c 'import sys; print("autoplay_levels: %s won after %.1f simulated minutes" % (sys.argv[1], (float(sys.argv[2]) - float(sys.argv[3])) / 60))' \
-            "$next_scene" "$next_won_at" "$next_started_at"
-    else
-        echo "autoplay_levels: $next_scene was not won in its $play_on_hours simulated hour(s)"
-    fi
+    for ((k = 1; k < levels; k++)); do
+        if [ -n "${won_at[$k]:-}" ]; then
+            python3 -c 'import sys; print("autoplay_levels: %s won after %.1f simulated minutes" % (sys.argv[1], (float(sys.argv[2]) - float(sys.argv[3])) / 60))' \
+                "${won_scene[$k]}" "${won_at[$k]}" "${started_at[$k]}"
+        else
+            echo "autoplay_levels: level $((k + 1)) was not won in its $play_on_hours simulated hour(s)"
+            break
+        fi
+    done
 fi
 stop_runner
 if [ "$breaks" -ne 0 ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's pictures with the desktop build under SDL's offscreen driver: the camp at work,
 # the open craft list, a loot panel, the first lesson's tips (its pop-up also in Russian) and every other
-# panel named in the shot list below, in portrait and landscape, the second level (scene1), and the
+# panel named in the shot list below, in portrait and landscape, the later levels (scene1, scene2), and the
 # loader on its way into the first level. Each level picture is set up by a runner script in
 # scripts/screenshots/ (the camera drag that brings its subject into view differs per screen), after a
 # headless setup script where one exists. The seasonal shot is the camp on Christmas Eve, in its New
@@ -33,6 +33,7 @@ for size in 540x960 1280x720; do
         rating-prompt
         seasonal
         scene1
+        scene2
         checkpoint-panel
         zombie
         expedition-panel
@@ -51,7 +52,8 @@ for size in 540x960 1280x720; do
         wanted "$shot" || continue
         script=scripts/screenshots/$shot.txt
         scene=Scene_0
-        [[ $shot == scene1 ]] && scene=Scene_1
+        # sceneN is the level Scene_N as it starts.
+        [[ $shot =~ ^scene([0-9]+)$ ]] && scene=Scene_${BASH_REMATCH[1]}
         [[ -f scripts/screenshots/$shot-$size.txt ]] && script=scripts/screenshots/$shot-$size.txt
         options=(--date 2026-03-01)
         [[ $shot == seasonal ]] && options=(--date 2026-12-24)

@@ -105,7 +105,7 @@ TEST_P(ShippedLevelPair, EveryCarriedItemAndTheTrainStorageHaveTheirIdsInTheNext
     const auto [from, to] = GetParam();
     TestTempDir temp{"carry"};
     const Carry first = ReadCarry(from, temp / from);
-    Carry second = ReadCarry(to, temp / to);
+    const Carry second = ReadCarry(to, temp / to);
     ASSERT_FALSE(HasFailure());
     int carried = 0;
     for (const auto& [type, level] : first.levels) {
@@ -115,7 +115,7 @@ TEST_P(ShippedLevelPair, EveryCarriedItemAndTheTrainStorageHaveTheirIdsInTheNext
         SCOPED_TRACE(EnumName(type));
         ASSERT_TRUE(first.ids.count(type)) << from << " lists a type it has no item of";
         ASSERT_TRUE(second.ids.count(type)) << to << " has no item to carry the level to";
-        EXPECT_EQ(second.ids[type], first.ids[type]) << "the carried level would be lost";
+        EXPECT_EQ(second.ids.at(type), first.ids.at(type)) << "the carried level would be lost";
     }
     EXPECT_GE(carried, 4) << from << "'s table carries its camp";
     if (!first.trainStorage.empty()) {
