@@ -218,7 +218,11 @@ for s in camp["storages"]:
         done
         [ -n "${won_at[$k]:-}" ] || break
     done
-    echo "autoplay_levels: $next_scene played on for $(((played - ${next_started_at%.*}) / 60)) simulated minute(s)"
+    if [ "$levels" -eq 2 ]; then
+        echo "autoplay_levels: $next_scene played on for $(((played - ${next_started_at%.*}) / 60)) simulated minute(s)"
+    else
+        echo "autoplay_levels: the levels after $first_scene played for $(((played - ${next_started_at%.*}) / 60)) simulated minute(s)"
+    fi
     for ((k = 1; k < levels; k++)); do
         if [ -n "${won_at[$k]:-}" ]; then
             python3 -c 'import sys; print("autoplay_levels: %s won after %.1f simulated minutes" % (sys.argv[1], (float(sys.argv[2]) - float(sys.argv[3])) / 60))' \
