@@ -7,11 +7,13 @@
 #
 # The runner is build/release/railhaven-headless unless RH_HEADLESS_EXE names another; the checks are
 # switched on with "check on", so a release build checks too and a day of play takes minutes.
+#
+#   scripts/soak.sh HOURS [SCENE...]     only the levels named (e.g. Scene_0 Scene_1); default every level
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hours=${1:-}
 if ! [[ "$hours" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: scripts/soak.sh HOURS (a whole number of simulated hours per level)" >&2
+    echo "usage: scripts/soak.sh HOURS [SCENE...] (a whole number of simulated hours per level)" >&2
     exit 64
 fi
 exe=${RH_HEADLESS_EXE:-build/release/railhaven-headless}
@@ -31,6 +33,16 @@ start_wall=$(date +%s)
 total_hours=0 total_ticks=0 total_checks=0 total_breaks=0
 shopt -s nullglob
 scenes=(content/scenes/Scene_*.json)
+if [ $# -gt 1 ]; then
+    scenes=()
+    for name in "${@:2}"; do
+        if [ ! -f "content/scenes/$name.json" ]; then
+            echo "soak: no level content/scenes/$name.json" >&2
+            exit 64
+        fi
+        scenes+=("content/scenes/$name.json")
+    done
+fi
 if [ ${#scenes[@]} -eq 0 ]; then
     echo "soak: no levels in content/scenes" >&2
     exit 66

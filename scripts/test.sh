@@ -24,8 +24,10 @@ for preset in "${presets[@]}"; do
 done
 echo "== save kill test: SIGKILL amid saves, 200 times"
 RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/kill_save_test.sh 200
-echo "== soak: every level for one simulated hour, saves and loads, invariants after every tick"
-RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/soak.sh 1
+echo "== soak: the first two levels for one simulated hour, saves and loads, invariants after every tick"
+# The third level's hour costs almost four minutes here; the suite plays it a minute, the validator and
+# scripts/map_level.py --check cover its content, and a release soak plays every level.
+RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/soak.sh 1 Scene_0 Scene_1
 echo "== validator: every scene, template and asset of the shipped content"
 build/asan-ubsan/railhaven-headless --validate content
 echo "== levels in a row: the bot wins the first level and the second (or plays it two hours)"
