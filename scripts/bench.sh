@@ -96,11 +96,13 @@ def headless_scenario(name, scene_args, script, seconds, survivors=0):
                     walls[label].append(wall)
                     peaks[label].append(rss / 1024)
     add(name, "wall time, one core", {l: fmt(v, "s") for l, v in walls.items()})
-    add(name, "times real time", {l: fmt([seconds / w for w in v], "x", 0) for l, v in walls.items()})
+    if seconds:
+        add(name, "times real time", {l: fmt([seconds / w for w in v], "x", 0) for l, v in walls.items()})
     add(name, "peak memory", {l: fmt(v, "MB", 1) for l, v in peaks.items()})
     if survivors:
         add(name, "wall time per survivor per simulated second",
             {l: fmt([w / seconds / survivors * 1e6 for w in v], "µs", 1) for l, v in walls.items()})
+    return walls
 
 
 # ---- headless scenarios --------------------------------------------------------------------------------
@@ -113,11 +115,21 @@ if os.path.exists(stress):
         for survivors in (10, 1000):
             subprocess.run([sys.executable, stress, "--out", content, "--survivors", str(survivors)], check=True,
                            stdout=subprocess.DEVNULL)
-            # The lesson ends and a workbench is ordered, so the camp has work for a few of them.
+            # The lesson ends and a workbench is ordered; the rest of the crowd fetches for the storages.
+            # Loading is measured on its own and taken off the play's figures.
             seconds = 30
-            headless_scenario(f"stress level, {survivors} survivors, {seconds} s (loading included)",
-                              ["--content", content, "--scene", "Stress", "--seed", "1", "--date", "2026-06-01"],
-                              f"check off\ntutorial end\ncraft workbench\nadvance {seconds}\n", seconds, survivors)
+            args = ["--content", content, "--scene", "Stress", "--seed", "1", "--date", "2026-06-01"]
+            load = headless_scenario(f"stress level, {survivors} survivors, loading only", args,
+                                     "check off\ntutorial end\n", 0)
+            walls = headless_scenario(f"stress level, {survivors} survivors, {seconds} s (loading included)", args,
+                                      f"check off\ntutorial end\ncraft workbench\nadvance {seconds}\n", seconds,
+                                      survivors)
+            name = f"stress level, {survivors} survivors, {seconds} s of play (loading taken off)"
+            play = {l: [max(w - median_spread(load[l])[0], 1e-6) for w in v] if load[l] else []
+                    for l, v in walls.items()}
+            add(name, "times real time", {l: fmt([seconds / w for w in v], "x", 0) for l, v in play.items()})
+            add(name, "wall time per survivor per simulated second",
+                {l: fmt([w / seconds / survivors * 1e6 for w in v], "µs", 1) for l, v in play.items()})
 
 # ---- the window ----------------------------------------------------------------------------------------
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
