@@ -219,6 +219,30 @@ TEST_F(RecastNavTest, ASwapLeavesWalkersOffTheRebuiltTilesOnTheirWay) {
         << "the path through the rebuilt tiles was planned again";
 }
 
+// A swap asks again for the targets of the agents whose way it touched; a target whose ground it changed
+// is looked for again on the new mesh, not taken from before.
+TEST_F(RecastNavTest, ATargetUnderANewBuildingIsLookedForAgainAfterTheSwap) {
+    NavMeshBuildSettings small = nav->GetSettingsByID(0);
+    small.tileSize = 32;
+    nav->SetSettings(small);
+    gate->gameObject().SetActive(false);
+    const Vector3 target(8, 0, 12);
+    NavMeshAgent* walker = Agent({-8, 0, -12});
+    ASSERT_TRUE(walker->SetDestination(target));
+    engine.Advance(0.5, kFrame);
+    ASSERT_LT(Vector3::Distance(walker->destination(), target), 0.1f);
+
+    Box("Building", {8, 1.5f, 12}, {6, 3, 6});
+    auto op = Rebuild(Sources());
+    engine.Frame(kFrame);
+    ASSERT_TRUE(op->IsDone());
+    const Vector3 d = walker->destination();
+    EXPECT_TRUE(std::fabs(d.x - 8) >= 3.0f || std::fabs(d.z - 12) >= 3.0f)
+        << "the destination is beside the building, not inside it: " << d.x << ", " << d.z;
+    engine.Advance(10.0, kFrame);
+    EXPECT_LT(Vector3::Distance(walker->transform().position(), d), 0.5f) << "and it gets there";
+}
+
 TEST_F(RecastNavTest, OnlyMovingAgentsSampleAvoidanceVelocities) {
     gate->gameObject().SetActive(false);
     NavMeshAgent* walker = Agent({-5, 0, -8});

@@ -67,6 +67,27 @@ bool PathThroughReplacedTiles(const dtNavMesh& mesh, const std::vector<char>& re
     return false;
 }
 
+// Whether a nearest-point search of half-width `radius` about `at` may read a polygon on one of `cells`:
+// the mesh looks only at the tiles under the search box, found as here (a centimetre wider, against
+// rounding).
+bool SearchTouches(const RecastMeshData& data, const std::vector<std::pair<int, int>>& cells, Vector3 at,
+                   float radius) {
+    const float w = data.grid.tileWorld;
+    const float r = radius + 0.01f;
+    if (!(w > 0.0f) || !std::isfinite(at.x) || !std::isfinite(at.z) || !std::isfinite(r))
+        return true;
+    const float x0 = std::floor((at.x - r - data.grid.originX) / w);
+    const float x1 = std::floor((at.x + r - data.grid.originX) / w);
+    const float z0 = std::floor((at.z - r - data.grid.originZ) / w);
+    const float z1 = std::floor((at.z + r - data.grid.originZ) / w);
+    for (const auto& [x, z] : cells) {
+        const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+        if (fx >= x0 && fx <= x1 && fz >= z0 && fz <= z1)
+            return true;
+    }
+    return false;
+}
+
 unsigned char AvoidanceFlags(unsigned char flags, bool avoid) {
     return static_cast<unsigned char>(avoid ? flags | DT_CROWD_OBSTACLE_AVOIDANCE
                                             : flags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
@@ -189,12 +210,26 @@ bool RecastNavigation::Attach(AgentSlot& slot, float radius) {
     return true;
 }
 
+bool RecastNavigation::SnapTarget(AgentSlot& slot, RecastMeshData& data, FoundPoint& out) {
+    TargetSnap& snap = slot.snap;
+    if (snap.generation != data.generation || !(snap.target == slot.target) || snap.radius != replaceRadius ||
+        snap.areaMask != slot.agent->areaMask) {
+        snap.generation = data.generation;
+        snap.target = slot.target;
+        snap.radius = replaceRadius;
+        snap.areaMask = slot.agent->areaMask;
+        snap.found = FindNearest(data, slot.target, replaceRadius, slot.agent->areaMask, snap.point, true);
+    }
+    out = snap.point;
+    return snap.found;
+}
+
 bool RecastNavigation::RequestTarget(AgentSlot& slot) {
     auto d = slot.data.lock();
     if (!d || slot.index < 0)
         return false;
     FoundPoint f;
-    if (!FindNearest(*d, slot.target, replaceRadius, slot.agent->areaMask, f, true))
+    if (!SnapTarget(slot, *d, f))
         return false;
     const float p[3] = {f.point.x, f.point.y, f.point.z};
     if (!d->crowd->requestMoveTarget(slot.index, f.ref, p))
@@ -417,14 +452,19 @@ void RecastNavigation::StepCrowds(Engine&, float dt) {
             ReadBack(s, dt);
 }
 
-void RecastNavigation::Revalidate(RecastMeshData& data, bool crowdRebuilt,
-                                  const std::vector<unsigned>& replacedTiles) {
+void RecastNavigation::Revalidate(const std::shared_ptr<RecastMeshData>& mesh, bool crowdRebuilt,
+                                  const SwappedTiles& swapped) {
+    RecastMeshData& data = *mesh;
     std::vector<char> replaced(static_cast<size_t>(data.mesh->getMaxTiles()), 0);
-    for (unsigned t : replacedTiles)
+    for (unsigned t : swapped.indices)
         replaced[t] = 1;
     for (AgentSlot& s : slots_) {
-        if (s.data.lock().get() != &data || !s.ref)
+        // Whether it walks on this mesh, without taking a share of it (the walk goes over every agent).
+        if (s.data.owner_before(mesh) || mesh.owner_before(s.data) || !s.ref)
             continue;
+        if (!crowdRebuilt && s.snap.generation == swapped.generationBefore &&
+            !SearchTouches(data, swapped.cells, s.snap.target, s.snap.radius))
+            s.snap.generation = data.generation; // its target's search saw none of the swapped tiles
         Vector3 at = s.written;
         dtPolyRef first = 0;
         if (!crowdRebuilt && s.index >= 0) {

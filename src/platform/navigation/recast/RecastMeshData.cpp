@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace rh::recast {
@@ -43,7 +44,13 @@ int Log2Ceil(int v) {
 }
 } // namespace
 
+void RecastMeshData::NewGeneration() {
+    static std::atomic<std::uint64_t> next{0};
+    generation = ++next;
+}
+
 bool RecastMeshData::Reset(const NavMeshBuildSettings& s, const TileGrid& g, int capacity) {
+    NewGeneration();
     crowd.reset();
     query.reset();
     mesh.reset();
@@ -108,10 +115,12 @@ bool RecastMeshData::ResetCrowd(int capacity) {
     return true;
 }
 
-std::vector<unsigned> RecastMeshData::ApplyTiles(std::vector<TileData>& tiles) {
-    std::vector<unsigned> replaced;
+SwappedTiles RecastMeshData::ApplyTiles(std::vector<TileData>& tiles) {
+    SwappedTiles swapped;
+    std::vector<unsigned>& replaced = swapped.indices;
+    swapped.generationBefore = generation;
     if (!mesh)
-        return replaced;
+        return swapped;
     for (TileData& t : tiles) {
         const dtMeshTile* old = mesh->getTileAt(t.x, t.z, 0);
         // A rebuild reaches beyond the change by the agents' radius: the tiles it built the same as
@@ -120,6 +129,7 @@ std::vector<unsigned> RecastMeshData::ApplyTiles(std::vector<TileData>& tiles) {
             continue;
         if (!old && !t.data)
             continue;
+        swapped.cells.emplace_back(t.x, t.z);
         if (old) {
             replaced.push_back(mesh->decodePolyIdTile(mesh->getTileRef(old)));
             mesh->removeTile(mesh->getTileRef(old), nullptr, nullptr);
@@ -135,7 +145,9 @@ std::vector<unsigned> RecastMeshData::ApplyTiles(std::vector<TileData>& tiles) {
                        " could not be added");
         }
     }
-    return replaced;
+    if (!swapped.empty())
+        NewGeneration();
+    return swapped;
 }
 
 int RecastMeshData::CrowdFilter(int areaMask) {

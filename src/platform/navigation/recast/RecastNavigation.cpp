@@ -403,9 +403,9 @@ void RecastNavigation::Apply(RecastBuildOperation& op) {
         if (!data->Reset(op.job_->input->settings, op.job_->input->grid, data->crowdCapacity))
             return;
     }
-    const std::vector<unsigned> replaced = data->ApplyTiles(op.job_->results);
-    if (!replaced.empty() || op.newMesh_)
-        Revalidate(*data, op.newMesh_, replaced);
+    const SwappedTiles swapped = data->ApplyTiles(op.job_->results);
+    if (!swapped.empty() || op.newMesh_)
+        Revalidate(data, op.newMesh_, swapped);
 }
 
 // --- obstacles -----------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ namespace recast {
 class BuildPool;
 class RecastMeshData;
 struct BuildJob;
+struct SwappedTiles;
 } // namespace recast
 
 class RecastBuildOperation;
@@ -90,6 +91,22 @@ public:
 
 private:
     friend class RecastBuildOperation;
+    struct FoundPoint {
+        std::uint32_t ref = 0; // a Detour polygon reference
+        Vector3 point;
+        float distance = 0.0f;
+    };
+    // The mesh point last found for an agent's target. A swap re-requests the targets of every agent
+    // whose path or pending request it touched, hundreds at once in a crowd: those whose search area the
+    // swap left alone take the point from here, as the same search on the same tiles finds it again.
+    struct TargetSnap {
+        std::uint64_t generation = 0; // the mesh's generation it was found on; 0: none
+        Vector3 target;
+        float radius = 0.0f;
+        int areaMask = 0;
+        bool found = false;
+        FoundPoint point;
+    };
     // An enabled agent: where it is in which crowd, and what it was asked to do.
     struct AgentSlot {
         Ref<NavMeshAgent> ref;
@@ -101,11 +118,7 @@ private:
         Vector3 written; // the position last given to the transform
         bool stopped = false;
         float speed = -1.0f, acceleration = -1.0f, radius = -1.0f, height = -1.0f;
-    };
-    struct FoundPoint {
-        std::uint32_t ref = 0; // a Detour polygon reference
-        Vector3 point;
-        float distance = 0.0f;
+        TargetSnap snap;
     };
 
     std::vector<std::shared_ptr<recast::RecastMeshData>> LiveData(int agentTypeID, bool anyType = false);
@@ -139,12 +152,14 @@ private:
     bool AddToCrowd(AgentSlot& slot, recast::RecastMeshData& data, const float* pos);
     void GrowCrowd(recast::RecastMeshData& data);
     bool RequestTarget(AgentSlot& slot);
+    // FindNearest for the slot's target within `replaceRadius`, through the slot's snap.
+    bool SnapTarget(AgentSlot& slot, recast::RecastMeshData& data, FoundPoint& out);
     void SyncParams(AgentSlot& slot, bool force);
     void ReadBack(AgentSlot& slot, float dt);
     // After a swap: agents on rebuilt tiles are placed again; the others keep walking, and those whose
     // path went through a rebuilt tile have it planned again.
-    void Revalidate(recast::RecastMeshData& data, bool crowdRebuilt,
-                    const std::vector<unsigned>& replacedTiles);
+    void Revalidate(const std::shared_ptr<recast::RecastMeshData>& mesh, bool crowdRebuilt,
+                    const recast::SwappedTiles& swapped);
     void EraseSlot(size_t index);
     void StepCrowds(Engine& engine, float dt);
 
