@@ -83,7 +83,9 @@ craft={'name':'Craft','children':[
 # moved to where this yard has room.
 moved = {'Bedroom': ([-21,0,-4],[0,90,0]), 'SurvivorSkills': ([-21,0,-10],[0,90,0]),
          'MedicalCenter': ([-21,0,2],[0,90,0]), 'Farm': ([-18,0,-26],None),
-         'Checkpoint': ([12,0,-32],None)}
+         'Checkpoint': ([12,0,-32],None),
+         # the garage stays by the vehicles' spots, which the level keeps from the first
+         'Garage': ([-27,0,-30.5],None)}
 s0craft = obj('Craft')
 for c in s0craft['children']:
     if c.get('name') in moved:

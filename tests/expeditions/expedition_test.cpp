@@ -40,6 +40,7 @@ protected:
     float Held(ResourceType type) { return Store(type)->GetStorageFillingSpace(type); }
     // The garage as built to `level`, and the stores the loot goes to.
     void Prepare(int garageLevel, float fuel) {
+        ASSERT_NE(Garage(), nullptr) << "the level has no garage";
         Garage()->level = garageLevel;
         Manager()->CalculatePickupsCount();
         Comp<ItemImprovement>("Craft/Storages/FoodStorage")->level = 1;
@@ -134,7 +135,14 @@ TEST_F(ExpeditionRun, ThePanelShowsFuelTimeAndLootOfTheChoice) {
     EXPECT_FALSE(Manager()->isInProcess);
 }
 
-TEST_F(ExpeditionRun, SurvivorsBoardDriveAwayComeBackParkAndTheLootIsStored) {
+// Both levels have the garage and its vehicles at the same spots; the second reaches them through its
+// own yard.
+class ExpeditionOnLevel : public ExpeditionRun, public ::testing::WithParamInterface<const char*> {
+protected:
+    void Configure(RunOptions& o) override { o.scene = GetParam(); }
+};
+
+TEST_P(ExpeditionOnLevel, SurvivorsBoardDriveAwayComeBackParkAndTheLootIsStored) {
     Prepare(5, 9);
     const Vector3 home = Vehicle(0)->transform().position();
     const float parts = Held(ResourceType::parts);
@@ -169,6 +177,8 @@ TEST_F(ExpeditionRun, SurvivorsBoardDriveAwayComeBackParkAndTheLootIsStored) {
     EXPECT_GE(Held(ResourceType::parts) - parts, 3 * 4 - 0.01f);
     EXPECT_TRUE(Manager()->GetButtonState());
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ExpeditionOnLevel, ::testing::Values("Scene_0", "Scene_1"));
 
 // A vehicle away and its survivors come back from the save; the wait is counted from the first start,
 // whatever the clock did while the game was closed.
