@@ -24,6 +24,7 @@ for size in 540x960 1280x720; do
         skills-panel
         gate-price
         train-panel
+        upload-dialog
         level-complete
         tutorial-popup
         tutorial-popup-ru
