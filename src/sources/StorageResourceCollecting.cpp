@@ -42,7 +42,7 @@ float StorageResourceCollecting::CheckSomethingToCollect(ResourceManager& manage
     const float amount = std::min(freeSpace, collector.GetBackPackCapacity(type));
     if (amount <= 0)
         return 0;
-    storage->AddInProcessCollectingResourceCount(type, amount);
+    collector.BookRoom(*storage, type, amount);
     collector.AddNewItemToCollectingList({type, amount});
     manager.SetManagerParams(nullptr, &collector, CollectorActionType::collect, false);
     collector.managerParams->storage = storage->RefAs<AbstractStorage>();

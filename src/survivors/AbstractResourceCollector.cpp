@@ -272,19 +272,30 @@ bool AbstractResourceCollector::CheckBackpackFilling() {
 }
 
 void AbstractResourceCollector::RemoveUnavailableCollectItem() {
-    if (requiredList.empty()) {
-        requiredItemCount.reset();
-        isBusy = false;
-        return;
-    }
-    const CollectablesItemCount portion = requiredList.front();
-    requiredList.erase(requiredList.begin());
+    // The trip ends here: a fill frees the room it booked, whatever it brought. A craft job's portions
+    // booked none.
+    ReleaseBookedRoom();
+    if (!requiredList.empty())
+        requiredList.erase(requiredList.begin());
     requiredItemCount.reset();
-    Main* m = World();
-    if (AbstractStorage* storage = m ? m->GetStorageWithThisResource(portion.resourceType) : nullptr)
-        storage->RemoveInProcessCollectingResourceCount(portion.resourceType, portion.count);
     if (requiredList.empty())
         isBusy = false;
+}
+
+void AbstractResourceCollector::BookRoom(ItemImprovement& storage, ResourceType type, float count) {
+    ReleaseBookedRoom();
+    storage.AddInProcessCollectingResourceCount(type, count);
+    bookedRoom_ = storage.RefAs<ItemImprovement>();
+    bookedType_ = type;
+    bookedCount_ = count;
+}
+
+void AbstractResourceCollector::ReleaseBookedRoom() {
+    if (ItemImprovement* storage = bookedRoom_.Get())
+        storage->RemoveInProcessCollectingResourceCount(bookedType_, bookedCount_);
+    bookedRoom_.Reset();
+    bookedType_ = ResourceType::none;
+    bookedCount_ = 0;
 }
 
 void AbstractResourceCollector::OnTaskCompleted() {

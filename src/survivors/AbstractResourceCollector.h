@@ -96,6 +96,13 @@ public:
     bool CheckBackpackFilling();
     void RemoveUnavailableCollectItem();
 
+    // Room in `storage` this survivor is bringing `count` of `type` into (a fill of the storage that
+    // keeps the type). The booking is this survivor's own: only its delivery or its dropping the trip
+    // frees it, never another survivor's delivery to the same storage, or more would be sent than fits.
+    // A new booking replaces the one before.
+    void BookRoom(ItemImprovement& storage, ResourceType type, float count);
+    void ReleaseBookedRoom();
+
     template <class V> static void Fields(V& v) {
         v("SOData", &AbstractResourceCollector::SOData);
         v("isEnable", &AbstractResourceCollector::isEnable);
@@ -145,6 +152,9 @@ private:
     // What trips under way at `inFlightSource_` asked for the current portion.
     float askedInFlight_ = 0;
     Ref<AbstractResourceProducer> inFlightSource_;
+    Ref<ItemImprovement> bookedRoom_;
+    ResourceType bookedType_ = ResourceType::none;
+    float bookedCount_ = 0;
 };
 
 } // namespace rh

@@ -84,6 +84,8 @@ void HumanCollector::Start() {
 void HumanCollector::OnDestroy() {
     if (Main* m = Get<Main>())
         m->SetCollectorTarget(*this, agentTarget, nullptr);
+    // A survivor that goes (a helper whose stay ended) brings nothing more.
+    ReleaseBookedRoom();
 }
 
 void HumanCollector::Update() {
@@ -677,8 +679,10 @@ Routine HumanCollector::UnloadBackpack() {
     ItemImprovement* point = craftItemPoint.Get();
     const ResourceType type = backpackCollectedResource;
     const float carried = backpackCollectedCount;
+    // The room this load was booked in is freed by this survivor alone (the booking is its own).
     if (point && carried > 0)
-        point->ReceiveResource(type, carried, true);
+        point->ReceiveResource(type, carried, false);
+    ReleaseBookedRoom();
     if (Main* m = Get<Main>())
         if (ICampSaver* saving = m->GetCampSaver())
             saving->RemoveResourceFromBackpack(type, carried);

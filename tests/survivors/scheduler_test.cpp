@@ -11,6 +11,7 @@
 #include "survivors/CollectResourceTask.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace rh::test {
@@ -304,6 +305,76 @@ TEST_F(Scheduler, IdleFetchingFillsEveryStorageAndNeverBooksMoreThanTheRoomLeft)
     for (auto* s : People()) {
         EXPECT_EQ(s->backpackCollectedCount, 0) << s->gameObject().name();
         EXPECT_FALSE(s->isBusy) << "nothing left to do";
+    }
+}
+
+// Room in a storage is booked by the survivor sent to fill it, and only that survivor's delivery (or its
+// giving the trip up) frees it. Deliveries nobody booked -- the store's own upgrade being paid into it, or
+// a craft job's fetcher dropping the rest of a portion its source no longer gives -- must leave the
+// booking alone, or more is sent than fits and the store ends above its capacity.
+TEST_F(Scheduler, OnlyTheSurvivorWhoBookedRoomInAStorageFreesIt) {
+    WriteContent("assets/Store.json", R"({"type": "StorageSO", "craftItem": "buildingMaterialStorage",
+        "capacity": 30, "stopingDistance": 1.5, "collectorsCount": 2, "craftParams": {"craftTime": 3},
+        "needForCraftList": [{"collectablesItemCount": {"resourceType": "buildingMaterial", "count": 40}}]})");
+    struct Case {
+        const char* what;
+        bool upgrade; // else the workbench is built, its heap going dry for a while amid a portion
+    };
+    for (const Case& c : {Case{"the store's upgrade is paid into it", true},
+                          Case{"a craft job's fetcher drops what its source no longer gives", false}}) {
+        SCOPED_TRACE(c.what);
+        engine_.reset();
+        LoadCamp(5, Source("Heap", "Heap", -6, 8));
+        auto* store = At<AbstractStorage>("Craft/Store");
+        auto* bench = At<ItemImprovement>("Craft/Bench");
+        auto* heap = At<AbstractResourceProducer>("World/Heap");
+        GiveStock(*store, kWood, 12);
+        CraftJob(c.upgrade ? static_cast<ItemImprovement&>(*store) : *bench);
+        // What the survivors filling the store are bringing: their loads and what their portions still lack.
+        auto fillsStore = [&](AbstractResourceCollector* s) {
+            return s->managerParams && s->managerParams->storage.Get() == store;
+        };
+        auto bringing = [&] {
+            double sum = 0;
+            for (auto* s : People())
+                if (fillsStore(s))
+                    sum +=
+                        s->backpackCollectedCount + (s->requiredItemCount ? s->requiredItemCount->count : 0);
+            return sum;
+        };
+        double worstBooking = 0, worstStock = 0;
+        auto watch = [&] {
+            const double booked = store->GetInProcessCollectingResourceCount(kWood);
+            worstBooking = std::max(worstBooking, std::abs(booked - bringing()));
+            if (!store->isInImproveProgress && !store->craftTimer.isTimerActive())
+                worstStock = std::max(
+                    worstStock, double(store->GetStorageFillingSpace(kWood) - store->GetStorageCapacity()));
+        };
+        if (!c.upgrade) {
+            // The heap stops giving while a workbench fetcher has part of its portion and the store's
+            // fillers carry theirs; it gives again a while later.
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    watch();
+                    bool partial = false, carrying = false;
+                    for (auto* s : People()) {
+                        partial |= !fillsStore(s) && s->backpackCollectedCount > 0 && s->requiredItemCount &&
+                                   s->requiredItemCount->count > 0;
+                        carrying |= fillsStore(s) && s->backpackCollectedCount > 0;
+                    }
+                    return partial && carrying;
+                },
+                60));
+            heap->SetEnable(false);
+            RunUntil([&] { return watch(), false; }, 20);
+            heap->SetEnable(true);
+        }
+        RunUntil([&] { return watch(), false; }, 120);
+        EXPECT_EQ(store->level, c.upgrade ? 2 : 1);
+        EXPECT_EQ(bench->level, c.upgrade ? 0 : 1);
+        EXPECT_LT(worstBooking, 1e-3) << "the booked room strayed from what the store's fillers bring";
+        EXPECT_LE(worstStock, 1e-3) << "the store held more than its capacity outside its upgrade";
+        EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), store->GetStorageCapacity()) << "filled";
     }
 }
 
