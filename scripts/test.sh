@@ -30,10 +30,12 @@ echo "== soak: the first two levels for one simulated hour, saves and loads, inv
 RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless scripts/soak.sh 1 Scene_0 Scene_1
 echo "== validator: every scene, template and asset of the shipped content"
 build/asan-ubsan/railhaven-headless --validate content
-echo "== levels in a row: the bot wins the first level and the second (or plays it two hours)"
-# Without reloads for now: quitting and reopening at random moments finds a storage held above its
-# capacity in the second level, which is still open; RH_AUTOPLAY_RELOADS=4 shows it.
-RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless RH_AUTOPLAY_UNTIL_WON=1 scripts/autoplay_levels.sh 2 2
+echo "== levels in a row, reopened four times: the bot wins the first level and the second (or plays it two hours)"
+# The game is quit and started again on its data folder at four random moments (two in each level), as a
+# player closing and reopening it does, so the camp must come back from every save and still win. It
+# replaces the run without reloads: the same two levels, only cut at those moments.
+RH_HEADLESS_EXE=build/asan-ubsan/railhaven-headless RH_AUTOPLAY_RELOADS=4 RH_AUTOPLAY_UNTIL_WON=1 \
+    scripts/autoplay_levels.sh 2 2
 echo "== fuzzing: 60 s per target (fuzz/CMakeLists.txt)"
 scripts/fuzz.sh 60
 echo "== tsan: build (tests only)"
