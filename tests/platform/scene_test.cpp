@@ -85,6 +85,28 @@ TEST_F(SceneLookups, FindObjectsOfTypeByClassBaseAndInterface) {
     EXPECT_EQ(At("Base/Squad/Alice")->GetComponent<ITestDamageable>()->Armour(), 2);
 }
 
+// Lookups by type keep each concrete class's answers; asked again and again, in any order, of classes
+// where the asked-for type sits at an offset (the interface after the first base), they must still
+// answer as dynamic_cast does.
+TEST_F(SceneLookups, RepeatedLookupsByTypeAnswerAsDynamicCast) {
+    const char* paths[] = {"Base",           "Base/Squad", "Base/Squad/Alice",
+                           "Base/Squad/Bob", "Base/Gate",  "Stash/Coin"};
+    for (int round = 0; round < 3; ++round)
+        for (const char* path : paths) {
+            GameObject* o = At(path);
+            ASSERT_NE(o, nullptr) << path;
+            Component* only = o->Components().front().get();
+            EXPECT_EQ(o->GetComponent<ITestDamageable>(), dynamic_cast<ITestDamageable*>(only)) << path;
+            EXPECT_EQ(o->GetComponent<TestUnit>(), dynamic_cast<TestUnit*>(only)) << path;
+            EXPECT_EQ(o->GetComponent<TestSoldier>(), dynamic_cast<TestSoldier*>(only)) << path;
+            EXPECT_EQ(o->GetComponent<const TestWall>(), dynamic_cast<const TestWall*>(only)) << path;
+        }
+    ITestDamageable* armour = At("Base/Squad/Alice")->GetComponent<ITestDamageable>();
+    EXPECT_NE(static_cast<void*>(armour), static_cast<void*>(Get<TestSoldier>("Base/Squad/Alice")))
+        << "the interface sits after the first base here, which is the case worth testing";
+    EXPECT_EQ(armour->Armour(), 2);
+}
+
 TEST_F(SceneLookups, ComponentsInParentsAndChildren) {
     GameObject* alice = At("Base/Squad/Alice");
     EXPECT_EQ(alice->GetComponentInParent<TestWall>(), Get<TestWall>("Base"));

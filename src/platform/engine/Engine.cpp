@@ -6,6 +6,7 @@
 #include "platform/text/Printable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace rh {
@@ -46,12 +47,18 @@ Engine::Engine(EngineOptions options)
     AddSystem(std::make_unique<TweenSystem>());
 }
 
+std::size_t Engine::NextSystemLookupSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Engine::~Engine() {
     {
         ContextScope scope(*context_);
         scene_->Clear(false);
         routines_.Clear();
         scene_.reset();
+        systemLookups_.clear();
         systems_.clear();
         assets_.reset();
     }

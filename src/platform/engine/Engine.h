@@ -92,13 +92,22 @@ public:
     template <class T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems_.push_back(std::move(system));
+        systemLookups_.clear();
         return ref;
     }
+    // Components ask for their systems every frame: each type's answer is kept until a system is added.
     template <class T> T* GetSystem() const {
+        const std::size_t slot = SystemLookupSlot<T>();
+        if (slot < systemLookups_.size() && systemLookups_[slot].known)
+            return static_cast<T*>(systemLookups_[slot].system);
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get()))
-                return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get())))
+                break;
+        if (slot >= systemLookups_.size())
+            systemLookups_.resize(slot + 1);
+        systemLookups_[slot] = {found, true};
+        return found;
     }
 
     // Replaces the scene with content/scenes/<name>.json (objects marked to survive loads stay). On any
@@ -171,6 +180,16 @@ private:
     std::filesystem::path persistentDataPath_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    struct SystemLookup {
+        void* system = nullptr; // the T* GetSystem<T> answered
+        bool known = false;
+    };
+    mutable std::vector<SystemLookup> systemLookups_; // by SystemLookupSlot<T>()
+    static std::size_t NextSystemLookupSlot();
+    template <class T> static std::size_t SystemLookupSlot() {
+        static const std::size_t slot = NextSystemLookupSlot();
+        return slot;
+    }
     std::unique_ptr<Scene> scene_;
     double fixedAccumulator_ = 0.0;
     double timeError_ = 0.0, unscaledTimeError_ = 0.0; // compensation of the time sums

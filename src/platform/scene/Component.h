@@ -16,6 +16,7 @@ class Engine;
 class Collider;
 struct Collision;
 struct ComponentType;
+class ComponentCastCache;
 class Routine;
 class RoutineHandle;
 
@@ -94,6 +95,7 @@ private:
     friend class Scene;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    ComponentCastCache* casts_ = nullptr; // of its concrete class, set when it joins an object
     size_t tickSlot_[3] = {static_cast<size_t>(-1), static_cast<size_t>(-1), static_cast<size_t>(-1)};
     bool enabled_ = true;
     bool awoken_ = false;

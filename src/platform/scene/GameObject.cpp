@@ -201,6 +201,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, const Componen
     Component* raw = c.get();
     raw->owner_ = this;
     raw->type_ = type ? type : LookupComponentType(std::type_index(typeid(*raw)));
+    raw->casts_ = ComponentCastCache::For(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
     if (scene_) {
         scene_->Register(raw);

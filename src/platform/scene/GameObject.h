@@ -120,13 +120,14 @@ private:
 } // namespace rh
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 
 namespace rh {
 
 template <class T> T* GameObject::CastComponent(Component* c) {
     if (!c || c->IsDestroyRequested())
         return nullptr;
-    return dynamic_cast<T*>(c);
+    return c->casts_ ? c->casts_->Cast<T>(c) : dynamic_cast<T*>(c);
 }
 
 template <class T, class... A> T* GameObject::AddComponent(A&&... args) {

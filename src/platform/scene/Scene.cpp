@@ -5,6 +5,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace rh {
@@ -87,6 +88,11 @@ void Scene::Register(Component* c) {
     for (auto& [key, type] : typeMembers_)
         if (type.matches(c))
             type.members.push_back(c);
+}
+
+std::size_t Scene::NextMembersSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Scene::TypeMembers& Scene::BuildMembers(std::type_index key, bool (*matches)(const Component*)) const {
@@ -418,6 +424,7 @@ void Scene::Clear(bool keepSurvivors) {
     // Looking every doomed component up in the type lists would cost the square of the scene; the
     // lists are rebuilt on the next lookup instead.
     typeMembers_.clear();
+    membersBySlot_.clear();
     auto isDoomed = [keepSurvivors](const GameObject& root) {
         return !keepSurvivors || !root.dontDestroyOnLoad_;
     };

@@ -134,16 +134,34 @@ private:
     // the next root to go is looked for from here.
     size_t rootCursor_ = 0;
     mutable std::unordered_map<std::type_index, TypeMembers> typeMembers_;
+    mutable std::vector<TypeMembers*> membersBySlot_; // into typeMembers_, by MembersSlot<T>()
+    static std::size_t NextMembersSlot();
+    template <class T> static std::size_t MembersSlot() {
+        static const std::size_t slot = NextMembersSlot();
+        return slot;
+    }
     mutable TypeMembers scanScratch_{};
 };
 
 template <class T> const std::vector<Component*>& Scene::MembersOf() const {
+    // Found by a number of the type's own: hashing the type's name on every lookup cost more than the
+    // lookups of most callers.
+    const std::size_t slot = MembersSlot<T>();
+    if (slot < membersBySlot_.size() && membersBySlot_[slot])
+        return membersBySlot_[slot]->members;
     auto it = typeMembers_.find(std::type_index(typeid(T)));
-    if (it != typeMembers_.end())
-        return it->second.members;
-    return BuildMembers(std::type_index(typeid(T)),
-                        [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; })
-        .members;
+    TypeMembers& type =
+        it != typeMembers_.end()
+            ? it->second
+            : BuildMembers(std::type_index(typeid(T)), [](const Component* c) {
+                  return (c->casts_ ? c->casts_->Cast<const T>(c) : dynamic_cast<const T*>(c)) != nullptr;
+              });
+    if (!clearing_) {
+        if (slot >= membersBySlot_.size())
+            membersBySlot_.resize(slot + 1, nullptr);
+        membersBySlot_[slot] = &type;
+    }
+    return type.members;
 }
 
 template <class T> T* Scene::FindObjectOfType(bool includeInactive) const {
