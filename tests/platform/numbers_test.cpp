@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace rh {
 namespace {
@@ -184,6 +185,20 @@ TEST(NumbersFormat, FloatGeneralText) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatGeneral(c.value), c.text);
+}
+
+// Recent answers are kept by the value's bits: 0 and -0 (equal as numbers) must not share one, and an
+// answer pushed out by many others must come back the same.
+TEST(NumbersFormat, GeneralTextOfAFloatIsTheSameWhenAskedAgain) {
+    EXPECT_EQ(FormatGeneral(0.0f), "0");
+    EXPECT_EQ(FormatGeneral(-0.0f), "-0");
+    EXPECT_EQ(FormatGeneral(0.0f), "0");
+    std::vector<std::string> first;
+    for (int i = 0; i < 40; ++i)
+        first.push_back(FormatGeneral(static_cast<float>(i) * 0.25f));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 39; i >= 0; --i)
+            ASSERT_EQ(FormatGeneral(static_cast<float>(i) * 0.25f), first[static_cast<size_t>(i)]) << i;
 }
 
 TEST(NumbersFormat, GeneralTextRoundTripsThroughTheParser) {

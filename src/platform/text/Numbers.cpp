@@ -1,6 +1,8 @@
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -235,7 +237,22 @@ std::optional<int> ParseInvariantInt(std::string_view text) {
 }
 
 std::string FormatGeneral(float value) {
-    return FormatShortest(value, 9);
+    // Panels print the same few counts every frame: the last answers are kept, by the value's bits.
+    struct Kept {
+        std::uint32_t bits = 0;
+        bool set = false;
+        std::string text;
+    };
+    thread_local std::array<Kept, 16> kept;
+    thread_local std::size_t next = 0;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (const Kept& k : kept)
+        if (k.set && k.bits == bits)
+            return k.text;
+    Kept& k = kept[next];
+    next = (next + 1) % kept.size();
+    k = {bits, true, FormatShortest(value, 9)};
+    return k.text;
 }
 std::string FormatGeneral(double value) {
     return FormatShortest(value, 17);
