@@ -38,10 +38,17 @@ bool Before(const RaycastHit& a, const RaycastHit& b) {
     return a.collider->GetInstanceID() < b.collider->GetInstanceID();
 }
 
-bool SamePose(const Transform& t, Vector3 p, Quaternion r, Vector3 s) {
+template <class Snapshot> bool SamePose(const Transform& t, const Snapshot& snap) {
+    if (t.version() == snap.version)
+        return true;
     Vector3 lp = t.localPosition(), ls = t.localScale();
     Quaternion lr = t.localRotation();
-    return lp == p && ls == s && lr.x == r.x && lr.y == r.y && lr.z == r.z && lr.w == r.w;
+    const Vector3 p = snap.localPosition, s = snap.localScale;
+    const Quaternion r = snap.localRotation;
+    const bool same = lp == p && ls == s && lr.x == r.x && lr.y == r.y && lr.z == r.z && lr.w == r.w;
+    if (same)
+        snap.version = t.version(); // written again as it was
+    return same;
 }
 
 } // namespace
@@ -186,7 +193,8 @@ void PhysicsSystem::Refresh(std::uint32_t slot) {
     const size_t oldDepth = e.ancestors.size();
     auto snap = [](const GameObject* o) {
         const Transform& t = o->transform();
-        return PoseSnapshot{o, o->parent(), t.localPosition(), t.localRotation(), t.localScale()};
+        return PoseSnapshot{o,          o->parent(), t.localPosition(), t.localRotation(), t.localScale(),
+                            t.version()};
     };
     e.transform = &c.transform();
     e.self = snap(&c.gameObject());
@@ -208,15 +216,13 @@ void PhysicsSystem::Place(std::uint32_t slot) {
 }
 
 bool PhysicsSystem::Changed(const Entry& e) const {
-    if (e.pushed || e.trigger != e.collider->isTrigger ||
-        !SamePose(*e.transform, e.self.localPosition, e.self.localRotation, e.self.localScale))
+    if (e.pushed || e.trigger != e.collider->isTrigger || !SamePose(*e.transform, e.self))
         return true;
     const GameObject* o = e.self.parent;
     if (o != e.collider->gameObject().parent())
         return true;
     for (const PoseSnapshot& s : e.ancestors) {
-        if (o != s.object || o->parent() != s.parent ||
-            !SamePose(o->transform(), s.localPosition, s.localRotation, s.localScale))
+        if (o != s.object || o->parent() != s.parent || !SamePose(o->transform(), s))
             return true;
         o = o->parent();
     }

@@ -95,6 +95,9 @@ private:
         Vector3 localPosition;
         Quaternion localRotation;
         Vector3 localScale;
+        // The transform's pose number when it was last seen in this pose: an unchanged number spares
+        // comparing the pose, which the per-step check does for every collider and its ancestors.
+        mutable std::uint64_t version = 0;
     };
     struct Entry {
         Ref<Collider> ref;

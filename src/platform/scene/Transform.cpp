@@ -2,7 +2,17 @@
 
 #include "platform/scene/GameObject.h"
 
+#include <atomic>
+
 namespace rh {
+
+std::uint64_t Transform::NextVersion() {
+    // Each thread numbers its own writes under a tag of its own, so no two poses share a number.
+    static std::atomic<std::uint64_t> threads{0};
+    thread_local const std::uint64_t tag = threads.fetch_add(1, std::memory_order_relaxed) << 40;
+    thread_local std::uint64_t next = 0;
+    return tag | ++next;
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
@@ -17,6 +27,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    version_ = NextVersion();
 }
 
 Quaternion Transform::rotation() const {
@@ -27,6 +38,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     const Transform* p = parent();
     localRotation_ = p ? (Quaternion::Inverse(p->rotation()) * q).Normalized() : q.Normalized();
+    version_ = NextVersion();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -54,17 +66,19 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::Rotate(Vector3 eulerDegrees, Space space) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).Normalized();
-    else
+        version_ = NextVersion();
+    } else
         SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).Normalized();
-    else
+        version_ = NextVersion();
+    } else
         SetRotation(q * rotation());
 }
 

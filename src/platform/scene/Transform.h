@@ -2,6 +2,8 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <cstdint>
+
 namespace rh {
 
 class GameObject;
@@ -11,7 +13,7 @@ enum class Space { World, Self };
 // Position, rotation and scale of an object relative to its parent. Part of every GameObject.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner), version_(NextVersion()) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -19,13 +21,25 @@ public:
     Transform* parent() const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        version_ = NextVersion();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        version_ = NextVersion();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        version_ = NextVersion();
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        version_ = NextVersion();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -53,11 +67,18 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
+    // A number no other pose of any transform ever had, taken again at every write of its local pose:
+    // while it stands, the pose is the one last seen with it.
+    std::uint64_t version() const { return version_; }
+
 private:
+    static std::uint64_t NextVersion();
+
     GameObject& owner_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t version_;
 };
 
 } // namespace rh
