@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -258,6 +259,63 @@ TEST_F(PhysicsContactsTest, StaticCollidersAreNotRePlacedEveryStep) {
     EXPECT_EQ(physics->MovedAtLastSync(), 1u);
     Steps(1);
     EXPECT_EQ(physics->MovedAtLastSync(), 0u);
+}
+
+// The per-step check trusts a transform not written since it was seen; a write, even of the same pose, or
+// a write of an ancestor's pose, makes it look again.
+TEST_F(PhysicsContactsTest, CollidersAreRePlacedExactlyWhenTheirPoseOrAnAncestorsChanged) {
+    GameObject* yard = Object("Yard", {0, 0, 0});
+    GameObject* shed = Object("Shed", {0, 0, 0}, yard);
+    auto* wall = Object("Wall", {0, 0, 10}, shed)->AddComponent<BoxCollider>();
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        size_t moved;
+        float distance;
+    };
+    const Case cases[] = {
+        {"nothing written", [] {}, 0, 9.5f},
+        {"its own pose written as it was",
+         [&] {
+             wall->transform().SetLocalPosition({0, 0, 10});
+         },
+         0, 9.5f},
+        {"its own pose moved",
+         [&] {
+             wall->transform().SetLocalPosition({0, 0, 12});
+         },
+         1, 11.5f},
+        {"the parent's pose written as it was",
+         [&] {
+             shed->transform().SetLocalScale({1, 1, 1});
+         },
+         0, 11.5f},
+        {"the grandparent moved",
+         [&] {
+             yard->transform().SetPosition({0, 0, 3});
+         },
+         1, 14.5f},
+        {"the grandparent moved back",
+         [&] {
+             yard->transform().SetLocalPosition({0, 0, 0});
+         },
+         1, 11.5f},
+        {"the grandparent moved and back between steps",
+         [&] {
+             yard->transform().SetLocalPosition({0, 0, 7});
+             yard->transform().SetLocalPosition({0, 0, 0});
+         },
+         0, 11.5f},
+    };
+    Steps(1);
+    for (const Case& c : cases) {
+        c.write();
+        Steps(1);
+        EXPECT_EQ(physics->MovedAtLastSync(), c.moved) << c.what;
+        ASSERT_TRUE(Physics::Raycast(ray)) << c.what;
+        EXPECT_NEAR(Physics::Raycast(ray)->distance, c.distance, 1e-4f) << c.what;
+    }
 }
 
 // ---- triggers ------------------------------------------------------------------------------------------
