@@ -48,6 +48,14 @@ void AbstractStorage::TakeStorageResource(ResourceType type, float count) {
     UpdateVisualStorageResourceCount(type);
 }
 
+void AbstractStorage::PayFinishedUpgradeFromStock() {
+    if (!SOData)
+        return;
+    for (auto& line : SOData->needForCraftList)
+        if (line && line->fromLevel <= level - 1)
+            SpendResource(*line, level - 1, SOData.get());
+}
+
 void AbstractStorage::ReleaseReservedResources(ResourceType type, float count) {
     auto it = reservedResourcePair_.find(type);
     if (it != reservedResourcePair_.end())

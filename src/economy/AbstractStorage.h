@@ -45,6 +45,11 @@ public:
         v("SOData", &AbstractStorage::SOData);
     }
 
+protected:
+    // The price of the upgrade that has just finished (to `level`) leaves the stock, where the survivors
+    // delivered it; the rest of the stock stays.
+    void PayFinishedUpgradeFromStock();
+
 private:
     InsertionOrderedMap<ResourceType, float> reservedResourcePair_;
 };

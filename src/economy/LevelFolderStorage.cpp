@@ -41,10 +41,7 @@ void LevelFolderStorage::OnAssemblingCompleteProcedure() {
             if (GameObject* folder = storageItemsFolder_.Get())
                 folder->SetActive(true);
         }
-        if (SOData)
-            for (auto& line : SOData->needForCraftList)
-                if (line && line->fromLevel <= level - 1)
-                    SpendResource(*line, level - 1, SOData.get());
+        PayFinishedUpgradeFromStock();
         if (storageItemsFolder_)
             for (ResourceType type : resourceTypeList)
                 if (RedrawAfterUpgrade(type))

@@ -4,6 +4,7 @@
 #include "core/world/Main.h"
 #include "economy/ContainerStorage.h"
 #include "economy/SimpleStorage.h"
+#include "economy/StuffStorage.h"
 #include "economy/TrainResourceStorage.h"
 #include "economy/UniqueResourceStorage.h"
 #include "platform/reflect/TypeRegistry.h"
@@ -87,7 +88,9 @@ protected:
                  "children": [{"name": "F1", "children": [)" +
              units("u", 3, true) + R"(]}]},
                 {"name": "Crate", "components": [{"type": "ContainerStorage", "SOData": "Store", "level": 1,
-                    "resourceTypeList": ["buildingMaterial"]}, {"type": "FakeLootContainer"}]}
+                    "resourceTypeList": ["buildingMaterial"]}, {"type": "FakeLootContainer"}]},
+                {"name": "Stuff", "components": [{"type": "StuffStorage", "SOData": "Store", "level": 1,
+                    "resourceTypeList": ["buildingMaterial", "pickaxe"]}]}
             ]}
         ]})");
         main_ = engine_->scene().FindObjectOfType<Main>();
@@ -182,6 +185,19 @@ TEST_F(Storage, UpgradeIsPaidFromItsOwnStock) {
         EXPECT_EQ(s->GetAlreadyCollectedResource(kParts), c.expectedParts);
         EXPECT_EQ(crafted.size(), 1u);
     }
+}
+
+// A tool kept in a storage without models must outlast the storage's upgrade: only the price leaves.
+TEST_F(Storage, StuffStorageUpgradeTakesOnlyItsPrice) {
+    auto* s = At("Craft/Stuff");
+    s->ReceiveResource(kWood, 40, false);
+    s->ReceiveResource(ResourceType::pickaxe, 1, false);
+    s->StartAssembling(0.02f, 1);
+    s->FixedUpdate();
+    EXPECT_EQ(s->level, 2);
+    EXPECT_EQ(s->GetAlreadyCollectedResource(kWood), 40 - 30) << "the price at level 1 is 20 × 1.5";
+    EXPECT_EQ(s->GetAlreadyCollectedResource(ResourceType::pickaxe), 1);
+    EXPECT_TRUE(s->HaveStorageResource(ResourceType::pickaxe, 1));
 }
 
 TEST_F(Storage, SimpleStorageShowsOneModelPerUnitOfItsLevelFolder) {
