@@ -91,6 +91,13 @@ TEST_P(ValidatorSceneCase, IsNamedAtItsPlace) {
     temp.Write("assets/Heap.json", R"({"type": "ResourceProducerSO",
         "itemsList": [{"produceResourceType": "fuel", "produceCount": 1, "maxProduceCount": 5, "produceTime": 1}],
         "additionalParamsList": [{"paramName": "HackCollectorsCount", "value": "1"}, {"paramName": "OpenTime", "value": "soon"}]})");
+    temp.Write("assets/Bar.json", R"({"type": "RequiredResourcesSO", "craftItem": "crowbar"})");
+    temp.Write("assets/Locker.json", R"({"type": "ResourceProducerSO",
+        "itemsList": [{"produceResourceType": "fuel", "produceCount": 1, "maxProduceCount": 5, "produceTime": 1,
+                       "needResource": {"collectablesItemCount": {"resourceType": "dynamite", "count": 1}}}]})");
+    temp.Write("assets/Carry.json", R"({"type": "CollectorSO",
+        "levelCollectingList": [{"resourceType": "food", "capacity": 5}]})");
+    temp.Write("assets/Pile.json", R"({"type": "StorageSO", "craftItem": "none"})");
     temp.Write("localisation/en.json", R"({"workbenchName": "Workbench"})");
     temp.Write("localisation/ru.json", R"({"workbenchName": "Верстак"})");
     temp.Write("scenes/Scene_0.json",
@@ -130,6 +137,32 @@ INSTANTIATE_TEST_SUITE_P(
             "YieldNoStorageKeeps",
             R"(, {"name": "Drums", "components": [{"type": "SimpleResourceProducer", "SOData": "Heap"}]})",
             "scenes/Scene_0.json", "/objects/4: it yields fuel, which no storage of the level keeps"},
+        SceneCase{
+            "ToolNoStorageKeeps",
+            R"(, {"name": "Bar", "components": [{"type": "StorageCraftItem", "id": "b", "SOData": "Bar"}]})",
+            "scenes/Scene_0.json",
+            "/objects/4: once built it is stored as one unit of crowbar, which no storage of the level "
+            "keeps"},
+        SceneCase{
+            "RequirementNoStorageKeeps",
+            R"(, {"name": "Locker", "components": [{"type": "SimpleResourceProducer", "SOData": "Locker"}]})",
+            "scenes/Scene_0.json",
+            "/objects/4: it gives nothing until a storage holds dynamite, which no storage of the level "
+            "keeps"},
+        SceneCase{"YieldNobodyCarries",
+                  R"(, {"name": "Survivor", "components": [{"type": "HumanCollector", "SOData": "Carry"}]},
+                     {"name": "Drums", "components": [{"type": "SimpleResourceProducer", "SOData": "Heap"}]})",
+                  "scenes/Scene_0.json",
+                  "/objects/5: it yields fuel, which the survivors have no carrying capacity for"},
+        SceneCase{"UntappedContainerOutsideAHouse",
+                  R"(, {"name": "Shelf", "components": [{"type": "OutlineNotSpawnResourceContainer",
+                       "SOData": "Heap", "isNeedTap": false}]})",
+                  "scenes/Scene_0.json", "/objects/4: its container takes no tap and no house encloses it"},
+        SceneCase{"ContainerStorageWithoutItsContainer",
+                  R"(, {"name": "Pile", "components": [{"type": "ContainerStorage", "SOData": "Pile",
+                       "resourceTypeList": ["fuel"]}]})",
+                  "scenes/Scene_0.json",
+                  "/objects/4: its ContainerStorage has no loot container on the same object"},
         SceneCase{
             "KeyOfTheCraftPanel",
             R"(, {"name": "Bench", "components": [{"type": "SimpleCraftItem", "id": "b", "SOData": "Bench"}]})",

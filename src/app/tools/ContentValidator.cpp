@@ -3,9 +3,11 @@
 #include "app/runner/Runner.h"
 #include "core/MainRefs.h"
 #include "core/SceneLoader.h"
+#include "core/config/CollectorSO.h"
 #include "core/config/IScriptableObjectData.h"
 #include "core/config/ResourceProducerSO.h"
 #include "economy/AbstractStorage.h"
+#include "economy/ContainerStorage.h"
 #include "economy/ILootContainer.h"
 #include "economy/ItemImprovement.h"
 #include "expeditions/AbstractTransport.h"
@@ -17,7 +19,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/LocalizedText.h"
 #include "sources/AbstractResourceProducer.h"
+#include "sources/HouseLootContainer.h"
 #include "sources/PalleteResourceProducer.h"
+#include "survivors/AbstractResourceCollector.h"
 #include "survivors/HumanCraft.h"
 
 #include <algorithm>
@@ -274,6 +278,13 @@ private:
         }
     }
 
+    static bool InsideHouse(const GameObject& obj) {
+        for (const GameObject* up = obj.parent(); up; up = up->parent())
+            if (up->GetComponent<HouseLootContainer>())
+                return true;
+        return false;
+    }
+
     void CheckObjects(const Unit& unit) {
         for (const GameObject* obj : unit.objects)
             for (const auto& c : obj->Components()) {
@@ -292,8 +303,14 @@ private:
                     }
                 // A pallet is a container only to the tap handler: nobody ever opens it, so it
                 // carries no opening tags.
-                if (auto* loot = dynamic_cast<ILootContainer*>(comp);
-                    loot && !dynamic_cast<PalleteResourceProducer*>(comp))
+                // A container that takes no tap is opened by the house around it, never by survivors of
+                // its own: it carries no opening tags, but without a house nothing ever opens it.
+                auto* loot = dynamic_cast<ILootContainer*>(comp);
+                if (loot && !loot->IsNeedTap() && !dynamic_cast<PalleteResourceProducer*>(comp) &&
+                    !InsideHouse(*obj))
+                    AddAt(unit, *obj,
+                          "its container takes no tap and no house encloses it: nothing ever opens it");
+                if (loot && loot->IsNeedTap() && !dynamic_cast<PalleteResourceProducer*>(comp))
                     if (IScriptableObjectData* data = loot->GetSOData())
                         CheckTags(unit, *obj, *data, c->type() ? c->type()->name.c_str() : "loot container",
                                   {{"HackCollectorsCount", "float"}, {"OpenTime", "float"}}, "opening it");
@@ -359,6 +376,7 @@ private:
         if (IsLevel(name)) {
             CheckServices(unit);
             CheckStoredTypes(unit);
+            CheckKeptRequirements(unit);
             CheckLookups(unit);
         }
     }
@@ -425,17 +443,69 @@ private:
         for (const GameObject* obj : unit.objects)
             if (auto* storage = obj->GetComponent<AbstractStorage>())
                 kept.insert(storage->resourceTypeList.begin(), storage->resourceTypeList.end());
-        std::set<ResourceType> told;
+        // The first survivor's capacities are everyone's: a kind it has no capacity for cannot be carried.
+        const CollectorSO* carrying = nullptr;
+        for (const GameObject* obj : unit.objects)
+            if (auto* survivor = obj->GetComponent<AbstractResourceCollector>();
+                survivor && survivor->SOData) {
+                carrying = survivor->SOData.get();
+                break;
+            }
+        std::set<ResourceType> told, untold;
         for (const GameObject* obj : unit.objects)
             if (auto* producer = obj->GetComponent<AbstractResourceProducer>(); producer && producer->SOData)
                 for (const ProduceResource& line : producer->SOData->itemsList) {
                     const ResourceType type = line.produceResourceType;
-                    if (type == ResourceType::none || kept.count(type) || !told.insert(type).second)
+                    if (type == ResourceType::none)
                         continue;
-                    AddAt(unit, *obj,
-                          "it yields " + std::string(EnumName(type)) +
-                              ", which no storage of the level keeps");
+                    if (!kept.count(type) && told.insert(type).second)
+                        AddAt(unit, *obj,
+                              "it yields " + std::string(EnumName(type)) +
+                                  ", which no storage of the level keeps");
+                    const auto& carried =
+                        carrying ? carrying->levelCollectingList : std::vector<CollectorPrefs>{};
+                    if (carrying && untold.insert(type).second &&
+                        std::none_of(carried.begin(), carried.end(),
+                                     [type](const CollectorPrefs& p) { return p.resourceType == type; }))
+                        AddAt(unit, *obj,
+                              "it yields " + std::string(EnumName(type)) +
+                                  ", which the survivors have no carrying capacity for");
                 }
+    }
+
+    // Tools and dynamite: a built tool is put as one unit into the storage that keeps its type, and a
+    // source or container that asks for an amount of something opens only while a storage holds it. A
+    // kind no storage keeps is never held, so whatever asks for it stays closed for good.
+    void CheckKeptRequirements(const Unit& unit) {
+        std::set<ResourceType> kept;
+        for (const GameObject* obj : unit.objects)
+            if (auto* storage = obj->GetComponent<AbstractStorage>())
+                kept.insert(storage->resourceTypeList.begin(), storage->resourceTypeList.end());
+        std::set<ResourceType> told;
+        auto require = [&](const GameObject& obj, ResourceType type, const std::string& why) {
+            if (type == ResourceType::none || kept.count(type) || !told.insert(type).second)
+                return;
+            AddAt(unit, obj,
+                  why + " " + std::string(EnumName(type)) + ", which no storage of the level keeps");
+        };
+        for (const GameObject* obj : unit.objects)
+            for (const auto& c : obj->Components()) {
+                if (auto* item = dynamic_cast<ItemImprovement*>(c.get()); item && item->IsIStorageItem())
+                    if (IScriptableObjectData* data = item->GetSOData())
+                        require(*obj, data->GetCraftItem(), "once built it is stored as one unit of");
+                if (auto* producer = dynamic_cast<AbstractResourceProducer*>(c.get());
+                    producer && producer->SOData)
+                    for (const ProduceResource& line : producer->SOData->itemsList)
+                        if (line.needResource && line.needResource->collectablesItemCount &&
+                            line.needResource->collectablesItemCount->count > 0)
+                            require(*obj, line.needResource->collectablesItemCount->resourceType,
+                                    "it gives nothing until a storage holds");
+                if (auto* store = dynamic_cast<ContainerStorage*>(c.get());
+                    store && !obj->GetComponent<ILootContainer>())
+                    AddAt(unit, *obj,
+                          "its ContainerStorage has no loot container on the same object, whose "
+                          "contents it keeps");
+            }
     }
 
     // Objects the code finds by name or tag rather than by reference.
