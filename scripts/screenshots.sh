@@ -48,6 +48,8 @@ for size in 540x960 1280x720; do
         opening
         assembly
         built-popup
+        tools
+        yards
     )
     for shot in "${shots[@]}"; do
         wanted "$shot" || continue

@@ -146,6 +146,24 @@ world['children'] += [
 ]
 for y in world['children'][-2:]:
     if not blocks: y['components'][0].pop('openSectorPathBlock')
+# The tools and what they open, as in the first level: the shed, the store room, the rack and the
+# generator and water station in the camp; behind the gate and the rubble the containers that need them;
+# the quarry, closed by a boulder that only dynamite moves, inside the south yard.
+craft['children'][0]['children'] += [tpl('tools/ToolShed','ToolShed',[-9.5,0,7]), tpl('tools/StoreRoom','StoreRoom',[11,0,3])]
+craft['children'] += [tpl('tools/ToolRack','ToolRack',[-1,0,13]), tpl('utilities/Generator','Generator',[-10,0,-17]),
+                      tpl('utilities/WaterStation','WaterStation',[-12,0,-28])]
+north, south = world['children'][-2:]
+north['children'] += [tpl('containers/ToolCrate','Tool Crate',[31,0,8],rot=[0,-15,0]),
+                      tpl('containers/BoardedKiosk','Boarded Kiosk',[42.5,0,8],rot=[0,-90,0]),
+                      tpl('containers/House','House',[30.5,0,25],rot=[0,180,0])]
+south['children'] += [tpl('containers/BuriedCache','Buried Cache',[30.5,0,-18]),
+                      tpl('containers/RockFall','Rock Fall',[43,0,-28]),
+                      tpl('containers/ConcreteBunker','Concrete Bunker',[30.5,0,-27],rot=[0,90,0]),
+                      tpl('containers/ExplosivesLocker','Explosives Locker',[43.5,0,-16],rot=[0,-90,0])]
+quarry = {'name':'Quarry','components':[{'type':'SectorLootContainersHelper','openSectorPathBlock':'World/Quarry/Boulder'}],
+          'children':[tpl('containers/Boulder','Boulder',[39,0,-3]), tpl('containers/CrackedSlab','Cracked Slab',[43,0,-6])]}
+if blocks: quarry['components'][0]['anotherPathBlockList'] = ['World/South Yard/Yard Rubble']
+world['children'].append(quarry)
 objects=[]
 for o in s0['objects']:
     n=o.get('name')

@@ -132,7 +132,8 @@ bool Affordable(const Main& m, ItemImprovement& item, const Amounts& reserve) {
 }
 
 bool CanStartNextLevel(const Main& m, ItemImprovement& item, const Amounts& reserve) {
-    if (!item.gameObject().activeInHierarchy() || !item.GetSOData())
+    // An item without a craft type (an opened container kept as a storage) is in no craft list.
+    if (!item.gameObject().activeInHierarchy() || CraftTypeOf(item) == ResourceType::none)
         return false;
     if (item.isInImproveProgress || item.craftTimer.isTimerActive())
         return false;
