@@ -123,7 +123,8 @@ world={'name':'World','children':[
 # The rest of the world as the first level has it (the checkpoint is a craft item, moved above): the
 # zombies' van, the oil pump, the pallet, the one-time sources and the player character.
 rest = {'world/ZombieCamp': [-36,0,30], 'world/OilPump': [-38,0,16], 'world/Pallet': [-31,0,11],
-        'world/BrickPile': [-42,0,10], 'world/SupplyCache': [-30,0,22], 'world/PlayerCharacter': [0,0,-8]}
+        'world/BrickPile': [-42,0,10], 'world/SupplyCache': [-30,0,22], 'world/PlayerCharacter': [0,0,-8],
+        'containers/DuffelBag': [-28,0,4], 'containers/LeakyTank': [-38,0,-6], 'containers/VegetablePatch': [-31,0,-14]}
 for c in obj('World')['children']:
     if c.get('template') in rest:
         e = copy.deepcopy(c); e['position'] = rest[c['template']]; world['children'].append(e)

@@ -151,5 +151,22 @@ TEST_F(LevelTools, OneStickOfDynamiteBlowsTheBoulderAndOpensTheQuarry) {
     EXPECT_EQ(Handler().lootRequirement.resourceType, ResourceType::jackhammer);
 }
 
+// Between the camp and the fence: a bag that hides once empty, a tank and a patch that fill again.
+TEST_F(LevelTools, TheContainersOutsideTheFenceOpenWithoutATool) {
+    struct Case {
+        const char* path;
+        ResourceType gives;
+    };
+    for (const Case& c :
+         {Case{"World/Duffel Bag", ResourceType::parts}, Case{"World/Leaky Tank", ResourceType::fuel},
+          Case{"World/Vegetable Patch", ResourceType::food}}) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(Offered(c.path));
+        ASSERT_TRUE(Run("open " + Quoted(c.path))) << err.str();
+        AdvanceUntil([&] { return Comp<ILootContainer>(c.path)->IsHacked(); }, 9, "open");
+        EXPECT_GT(Comp<AbstractResourceProducer>(c.path)->GetRemainResourceCount(c.gives), 0);
+    }
+}
+
 } // namespace
 } // namespace rh::test
