@@ -118,7 +118,7 @@ void AbstractResourceCollector::MakeFirstPortionCurrent() {
     }
     requiredItemCount = requiredList.front();
     needResourceCount = requiredList.front().count;
-    askedInFlight_ = 0;
+    inFlight_.clear();
 }
 
 void AbstractResourceCollector::FinishCurrentPortion() {
@@ -157,17 +157,22 @@ void AbstractResourceCollector::TakeResource(float count) {
     auto* producer = resourceProducer.Get();
     if (!producer || !requiredItemCount)
         return;
-    // A hit moment may come while an earlier trip is still under way: what that trip asked for is not
-    // asked again, or the portion would be over-fetched and the last answer find no portion to go to.
-    // A trip whose source went away never answers: what is under way is counted per source.
-    if (inFlightSource_.Get() != producer) {
-        inFlightSource_ = resourceProducer;
-        askedInFlight_ = 0;
-    }
-    count = std::min(count, requiredItemCount->count - askedInFlight_);
+    // A hit moment may come while an earlier trip is still under way, here or at a source left behind:
+    // what those trips asked for is not asked again, or the portion would be over-fetched and the last
+    // answer find no portion to go to.
+    std::erase_if(inFlight_, [](const InFlight& f) { return !f.source.Get() || f.asked <= 0; });
+    float underWay = 0;
+    for (const InFlight& f : inFlight_)
+        underWay += f.asked;
+    count = std::min(count, requiredItemCount->count - underWay);
     if (count <= 0)
         return;
-    askedInFlight_ += count;
+    auto here = std::find_if(inFlight_.begin(), inFlight_.end(),
+                             [producer](const InFlight& f) { return f.source.Get() == producer; });
+    if (here == inFlight_.end())
+        inFlight_.push_back({resourceProducer, count});
+    else
+        here->asked += count;
     Ref<AbstractResourceCollector> self = RefAs<AbstractResourceCollector>();
     const ResourceType type = requiredItemCount->resourceType;
     // What reaches a survivor enters the camp's holdings: out of a storage's stock it is lent; loot a
@@ -179,7 +184,9 @@ void AbstractResourceCollector::TakeResource(float count) {
         type, count,
         [self, asked, type, lent, thrown, count](float given, float remain) {
             if (auto* c = self.Get())
-                c->askedInFlight_ = std::max(c->askedInFlight_ - count, 0.0f);
+                for (InFlight& f : c->inFlight_)
+                    if (f.source.Get() == asked.Get())
+                        f.asked = std::max(f.asked - count, 0.0f);
             if (ResourceLedger* ledger = ResourceLedger::OfCamp(); ledger && given > 0 && !thrown) {
                 if (lent)
                     ledger->Lent(type, given);

@@ -149,9 +149,14 @@ protected:
 private:
     Ref<AbstractResourceProducer> avoided_;
     double avoidedUntil_ = 0;
-    // What trips under way at `inFlightSource_` asked for the current portion.
-    float askedInFlight_ = 0;
-    Ref<AbstractResourceProducer> inFlightSource_;
+    // What trips under way asked for the current portion, per source. A source that went away never
+    // answers, so its trips stop counting with it; a source left behind still answers, and its trips count
+    // until then, so that the next source is not asked for them again.
+    struct InFlight {
+        Ref<AbstractResourceProducer> source;
+        float asked = 0;
+    };
+    std::vector<InFlight> inFlight_;
     Ref<ItemImprovement> bookedRoom_;
     ResourceType bookedType_ = ResourceType::none;
     float bookedCount_ = 0;

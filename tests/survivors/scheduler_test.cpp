@@ -254,6 +254,38 @@ TEST_F(Scheduler, HitMomentsDuringATripNeverAskForMoreThanThePortionLacks) {
     EXPECT_EQ(s->backpackCollectedCount, 0);
 }
 
+// A survivor moved on to another source while a trip to the first is under way: that trip still answers
+// into the backpack, so the new source is not asked for it again (the portion was over-fetched, and the
+// camp then held more than its sources gave and its storage more than its room).
+TEST_F(Scheduler, ATripLeftBehindAtAnotherSourceIsNotAskedForAgain) {
+    LoadCamp(1, Source("Heap", "Heap", 0, 6) + "," + Source("Heap 2", "Heap", 2, 6));
+    auto* store = At<AbstractStorage>("Craft/Store");
+    auto* first = At<AbstractResourceProducer>("World/Heap");
+    auto* second = At<AbstractResourceProducer>("World/Heap 2");
+    GiveStock(*store, kWood, 28); // room for two units: the idle fetch is a portion of 2
+    HumanCollector* s = Person(1);
+    ASSERT_TRUE(
+        RunUntil([&] { return s->resourceProducer.Get() && !s->inMoving && s->requiredItemCount; }, 30));
+    AbstractResourceProducer* left = s->resourceProducer.Get();
+    AbstractResourceProducer* next = left == first ? second : first;
+    auto given = [](AbstractResourceProducer* p) {
+        auto it = p->resourceGiven.find(kWood);
+        return it == p->resourceGiven.end() ? 0.0f : it->second;
+    };
+    s->TakeResource(1);
+    Run(0.06);
+    s->resourceProducer = next->RefAs<AbstractResourceProducer>();
+    s->TakeResource(1);
+    ASSERT_TRUE(RunUntil([&] { return given(left) > 0; }, 1));
+    ASSERT_EQ(given(next), 0) << "the second trip is still under way";
+    s->TakeResource(1); // a hit moment after the first answer: the portion is all under way
+    ASSERT_TRUE(RunUntil([&] { return store->GetStorageFillingSpace(kWood) >= 30 && !s->isBusy; }, 30));
+    Run(3);
+    EXPECT_FLOAT_EQ(given(left) + given(next), 2);
+    EXPECT_FLOAT_EQ(store->GetStorageFillingSpace(kWood), 30);
+    EXPECT_EQ(s->backpackCollectedCount, 0);
+}
+
 // A storage is a source only once it is built; a craft job then fetches from it like from any source.
 TEST_F(Scheduler, ABuiltStorageLendsItsStockToACraftJob) {
     WriteContent("assets/PartsShed.json", R"({"type": "StorageSO", "craftItem": "partsStorage",
