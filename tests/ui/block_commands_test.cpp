@@ -73,7 +73,7 @@ TEST_F(BlockCommands, TheBotOpensNothingInAYardWhoseGateIsClosed) {
     auto& gate = *Comp<GatePathBlock>("World/North Yard/Yard Gate");
     auto* van = Comp<ILootContainer>("World/North Yard/Yard Van");
     ASSERT_NE(van, nullptr);
-    ASSERT_TRUE(Run("autoplay 30")) << err.str();
+    ASSERT_TRUE(Run("autoplay 45")) << err.str();
     EXPECT_NE(out.str().find("bot: open Wrecked Car"), std::string::npos) << out.str();
     ASSERT_FALSE(gate.IsHacked());
     EXPECT_FALSE(van->IsInHackProcess() || van->IsHacked()) << out.str();
