@@ -1,5 +1,6 @@
 #include "app/runner/AutoplayExpeditions.h"
 
+#include "app/runner/BotQueries.h"
 #include "app/runner/ExpeditionCommands.h"
 #include "bonuses/AdsHandler.h"
 #include "core/world/Main.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rh {
 namespace {
@@ -50,7 +52,14 @@ std::string AutoplayExpeditionsAndBonuses() {
         return {};
     const auto everyone = m->GetCollectorsWorkOnItem(nullptr, 1);
     const int atHome = everyone ? static_cast<int>(everyone->size()) - 1 : 0;
-    const int count = std::min(manager->MaxExpeditionSurvivors(), atHome);
+    // Seats are paid in fuel: what the level's goal still needs is not spent on them, or the train waits
+    // for fuel while the camp stands idle.
+    const bot::Amounts reserve = bot::GoalNeeds(*m);
+    const auto need = reserve.find(ResourceType::fuel);
+    const float spare = bot::Available(ResourceType::fuel) - (need == reserve.end() ? 0.0f : need->second);
+    const float seat = manager->GetFuelToPersCount();
+    const int affordable = seat > 0 ? static_cast<int>(std::floor(std::max(spare, 0.0f) / seat)) : atHome;
+    const int count = std::min({manager->MaxExpeditionSurvivors(), atHome, affordable});
     if (count <= 0 || !SendExpeditionThroughPanel(count).empty())
         return {};
     return "bot: send " + std::to_string(count) + " survivors on an expedition";
